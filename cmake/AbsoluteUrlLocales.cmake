@@ -1,0 +1,28 @@
+# absolute_url_add_locales(<target> <dir> <name:source:charmap>...)
+# Compiles each locale with localedef into <dir>/<name>, for tests that run
+# with LOCPATH=<dir>. Needs the host's localedef and locale sources (Debian
+# package "locales"); a cross build uses the host's too, for its emulator.
+function(absolute_url_add_locales target dir)
+    find_program(ABSOLUTE_URL_LOCALEDEF localedef REQUIRED)
+    set(outputs)
+    foreach(spec IN LISTS ARGN)
+        string(REPLACE ":" ";" parts "${spec}")
+        list(GET parts 0 name)
+        list(GET parts 1 source)
+        list(GET parts 2 charmap)
+        # Shift_JIS maps 0x5C and 0x7E away from ASCII; glibc warns, and the
+        # warning would fail the build.
+        set(quiet)
+        if(charmap STREQUAL "SHIFT_JIS")
+            set(quiet --no-warnings=ascii)
+        endif()
+        add_custom_command(
+            OUTPUT "${dir}/${name}/LC_CTYPE"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+            COMMAND ${ABSOLUTE_URL_LOCALEDEF} ${quiet} -i ${source} -f ${charmap} "${dir}/${name}"
+            COMMENT "Compiling locale ${name}"
+            VERBATIM)
+        list(APPEND outputs "${dir}/${name}/LC_CTYPE")
+    endforeach()
+    add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

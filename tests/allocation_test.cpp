@@ -1,0 +1,179 @@
+// Allocation failures, injected from outside the resolver: this binary is
+// linked with --wrap=malloc, so every request the resolver makes comes here
+// first and can be refused.
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "absolute_url.h"
+#include "test_support.h"
+
+extern "C" void *__real_malloc(std::size_t size);
+
+namespace {
+
+struct Request {
+    std::size_t size;
+    void *block; // null when refused
+};
+
+// The requests seen while armed; refuses those whose bit is set in refuse.
+struct Probe {
+    bool armed = false;
+    unsigned refuse = 0;
+    std::size_t count = 0;
+    Request requests[8] = {};
+};
+Probe probe;
+
+} // namespace
+
+extern "C" void *__wrap_malloc(std::size_t size) {
+    if (!probe.armed)
+        return __real_malloc(size);
+    const std::size_t index = probe.count++;
+    const bool refused = index < 32 && ((probe.refuse >> index) & 1u) != 0;
+    void *block = refused ? nullptr : __real_malloc(size);
+    if (index < sizeof probe.requests / sizeof probe.requests[0])
+        probe.requests[index] = {size, block};
+    return block;
+}
+
+namespace {
+
+using cases::Case;
+using cases::kCases;
+using cases::Outcome;
+
+struct Resolution {
+    char *result;
+    std::string printed;
+    std::vector<Request> requests;
+};
+
+// Resolves a row with the requests in `refuse` (bit 0: the first) refused,
+// and checks that nothing the resolver obtained is lost: the result is the
+// only block it may keep.
+Resolution resolve(const Case &row, unsigned refuse) {
+    const auto url = support::exactCopy(row.url);
+    const auto base = support::exactCopy(row.base);
+    Resolution run{};
+    run.printed = support::stdoutOf([&] {
+        probe = Probe{};
+        probe.refuse = refuse;
+        probe.armed = true;
+        run.result = absoluteURL(url.get(), base.get());
+        probe.armed = false;
+    });
+    run.requests.assign(probe.requests, probe.requests + std::min<std::size_t>(probe.count, 8));
+    EXPECT_LE(probe.count, 8u);
+    for (const auto &request : run.requests) {
+        if (request.block != nullptr) {
+            EXPECT_EQ(request.block, run.result) << "a block that is not the result leaks";
+        }
+    }
+    return run;
+}
+
+std::size_t sizeOf(const char *text) { return std::strlen(text) + 1; }
+
+// The allocation line, "L<source line>:malloc(<size>)エラー"; returns the
+// source line, or 0 when the text is not such a line for `size`.
+unsigned allocationLineFor(const std::string &printed, std::size_t size) {
+    const std::string tail = ":malloc(" + std::to_string(size) + ")" + support::kErrorText + "\n";
+    if (printed.size() < 2 + tail.size() || printed[0] != 'L' ||
+        printed.compare(printed.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string digits = printed.substr(1, printed.size() - 1 - tail.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<unsigned>(std::stoul(digits));
+}
+
+bool isJoin(const Case &row) { return row.outcome == Outcome::Join; }
+
+class AllocationFailure : public testing::Test {
+  protected:
+    support::ScopedLocale locale_{support::kMessageLocale};
+    void SetUp() override { ASSERT_TRUE(locale_.active()); }
+};
+
+TEST_F(AllocationFailure, EveryAnswerIsOneRequestOfExactlyItsSize) {
+    for (const auto &row : kCases) {
+        SCOPED_TRACE(row);
+        const Resolution run = resolve(row, 0);
+        ASSERT_EQ(run.requests.size(), 1u);
+        EXPECT_EQ(run.requests[0].size, sizeOf(row.expected));
+        ASSERT_NE(run.result, nullptr);
+        EXPECT_STREQ(run.result, row.expected);
+        std::free(run.result);
+    }
+}
+
+TEST_F(AllocationFailure, FailedJoinPrintsItsRequestAndAnswersACopyOfTheReference) {
+    unsigned sourceLine = 0;
+    for (const auto &row : kCases) {
+        if (!isJoin(row))
+            continue;
+        SCOPED_TRACE(row);
+        const Resolution run = resolve(row, 1u);
+        const unsigned line = allocationLineFor(run.printed, sizeOf(row.expected));
+        EXPECT_NE(line, 0u) << "printed: " << run.printed;
+        if (sourceLine == 0)
+            sourceLine = line;
+        EXPECT_EQ(line, sourceLine) << "one statement reports every failed join";
+        // The copy keeps the reference whole, leading colons included.
+        ASSERT_EQ(run.requests.size(), 2u);
+        EXPECT_EQ(run.requests[1].size, sizeOf(row.url));
+        ASSERT_NE(run.result, nullptr);
+        EXPECT_STREQ(run.result, row.url);
+        std::free(run.result);
+    }
+}
+
+TEST_F(AllocationFailure, FailedJoinReportsTheSizeWithoutLeadingColons) {
+    const struct {
+        Case row;
+        std::size_t requested;
+    } examples[] = {
+        {{"::a", "/d/f", "/d/a", Outcome::Join}, 5},
+        {{"a", "http://bb/cc/xx?", "http://bb/cc/a", Outcome::Join}, 15},
+    };
+    for (const auto &example : examples) {
+        SCOPED_TRACE(example.row);
+        const Resolution run = resolve(example.row, 1u);
+        EXPECT_NE(allocationLineFor(run.printed, example.requested), 0u) << run.printed;
+        ASSERT_NE(run.result, nullptr);
+        EXPECT_STREQ(run.result, example.row.url);
+        std::free(run.result);
+    }
+}
+
+TEST_F(AllocationFailure, FailedJoinAndFailedCopyGiveNullAfterOneLine) {
+    for (const auto &row : kCases) {
+        if (!isJoin(row))
+            continue;
+        SCOPED_TRACE(row);
+        const Resolution run = resolve(row, 3u);
+        EXPECT_EQ(run.result, nullptr);
+        EXPECT_NE(allocationLineFor(run.printed, sizeOf(row.expected)), 0u) << run.printed;
+        EXPECT_EQ(run.requests.size(), 2u);
+    }
+}
+
+TEST_F(AllocationFailure, FailedCopyGivesNullAndPrintsNothingBeyondTheBasesLine) {
+    for (const auto &row : kCases) {
+        if (isJoin(row))
+            continue;
+        SCOPED_TRACE(row);
+        const Resolution run = resolve(row, 1u);
+        EXPECT_EQ(run.result, nullptr);
+        EXPECT_EQ(run.printed, support::expectedOutput(row.outcome));
+        ASSERT_EQ(run.requests.size(), 1u);
+        EXPECT_EQ(run.requests[0].size, sizeOf(row.url));
+    }
+}
+
+} // namespace

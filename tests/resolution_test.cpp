@@ -1,0 +1,69 @@
+#include <cstdlib>
+#include <string>
+
+#include "absolute_url.h"
+#include "test_support.h"
+
+namespace {
+
+using cases::kCases;
+using support::exactCopy;
+using support::stdoutOf;
+
+class AbsoluteURL : public testing::Test {
+  protected:
+#ifndef _WIN32
+    support::ScopedLocale locale_{support::kMessageLocale};
+    void SetUp() override {
+        ASSERT_TRUE(locale_.active()) << support::kMessageLocale << " missing: is LOCPATH set?";
+    }
+#endif
+};
+
+TEST_F(AbsoluteURL, AnswersEveryRowAndPrintsItsDiagnostic) {
+    for (const auto &row : kCases) {
+        SCOPED_TRACE(row);
+        const auto url = exactCopy(row.url);
+        const auto base = exactCopy(row.base);
+        char *got = nullptr;
+        const std::string printed = stdoutOf([&] { got = absoluteURL(url.get(), base.get()); });
+        ASSERT_NE(got, nullptr);
+        EXPECT_STREQ(got, row.expected);
+        EXPECT_EQ(printed, support::expectedOutput(row.outcome));
+        // Always new storage, and the arguments are left as they were.
+        EXPECT_NE(got, url.get());
+        EXPECT_NE(got, base.get());
+        EXPECT_STREQ(url.get(), row.url);
+        EXPECT_STREQ(base.get(), row.base);
+        std::free(got);
+    }
+}
+
+// Inputs of a mebibyte: answers stay exact however far the scans must go.
+TEST_F(AbsoluteURL, ResolvesLongReferencesAndBases) {
+    const std::string letters(1 << 20, 'a');
+    const std::string noSlashQuery = std::string(1 << 20, 'x') + "?";
+    const std::string rootQuery = "/" + std::string(1 << 20, 'x') + "?/q";
+    struct LongCase {
+        std::string url, base, expected;
+    };
+    const LongCase rows[] = {
+        {letters, "http://h/d/f", "http://h/d/" + letters},
+        {letters + "://x", "", letters + "://x"},
+        {"a", noSlashQuery, "a"},
+        {"a", rootQuery, "/a"},
+        {"/" + letters, "http://" + letters, "http://" + letters + "/" + letters},
+        {"//a", letters + ":", letters + "://a"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.url.substr(0, 16) + " against " + row.base.substr(0, 16));
+        const auto url = exactCopy(row.url.c_str());
+        const auto base = exactCopy(row.base.c_str());
+        char *got = absoluteURL(url.get(), base.get());
+        ASSERT_NE(got, nullptr);
+        EXPECT_TRUE(row.expected == got);
+        std::free(got);
+    }
+}
+
+} // namespace
