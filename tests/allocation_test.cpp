@@ -96,7 +96,7 @@ bool isJoin(const Case &row) { return row.outcome == Outcome::Join; }
 
 class AllocationFailure : public testing::Test {
   protected:
-    support::ScopedLocale locale_{support::kMessageLocale};
+    support::ScopedEncoding locale_{support::kMessageEncoding};
     void SetUp() override { ASSERT_TRUE(locale_.active()); }
 };
 

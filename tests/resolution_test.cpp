@@ -12,12 +12,10 @@ using support::stdoutOf;
 
 class AbsoluteURL : public testing::Test {
   protected:
-#ifndef _WIN32
-    support::ScopedLocale locale_{support::kMessageLocale};
+    support::ScopedEncoding encoding_{support::kMessageEncoding};
     void SetUp() override {
-        ASSERT_TRUE(locale_.active()) << support::kMessageLocale << " missing: is LOCPATH set?";
+        ASSERT_TRUE(encoding_.active()) << "encoding " << support::kMessageEncoding << " not in force";
     }
-#endif
 };
 
 TEST_F(AbsoluteURL, AnswersEveryRowAndPrintsItsDiagnostic) {

@@ -7,11 +7,14 @@ string(REPLACE "|" ";" stderr_patterns "${STDERR_PATTERNS}")
 set(ENV{LC_ALL} "${LOCALE}")
 set(ENV{LOCPATH} "${LOCPATH}")
 
-# Standard output and error are read through pipes.
+# Standard output goes through a pipe (to cat, which keeps its bytes as they
+# are; execute_process itself would drop the '\r' of each "\r\n").
 execute_process(COMMAND ${emulator} "${PROGRAM}"
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE out
+    COMMAND cat
+    RESULTS_VARIABLE statuses
+    OUTPUT_FILE "${WORK_FILE}"
     ERROR_VARIABLE err)
+list(GET statuses 0 status)
 
 set(failures)
 if(EXPECTED_EXIT STREQUAL "success" AND NOT status STREQUAL "0")
@@ -20,7 +23,7 @@ elseif(EXPECTED_EXIT STREQUAL "abnormal" AND status STREQUAL "0")
     list(APPEND failures "exit status: expected an abnormal end, got 0")
 endif()
 
-file(WRITE "${WORK_FILE}" "${out}")
+file(READ "${WORK_FILE}" out)
 file(READ "${WORK_FILE}" got_hex HEX)
 file(READ "${EXPECTED_STDOUT}" expected_hex HEX)
 if(NOT got_hex STREQUAL expected_hex)
