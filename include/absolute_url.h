@@ -6,6 +6,21 @@
 #ifndef ABSOLUTE_URL_H
 #define ABSOLUTE_URL_H
 
+/* The one symbol a shared build exports; a user of the shared library on
+ * Windows is built with ABSOLUTE_URL_SHARED defined (CMake and pkg-config
+ * say so). */
+#if defined(_WIN32) && defined(ABSOLUTE_URL_SHARED)
+#ifdef ABSOLUTE_URL_BUILDING
+#define ABSOLUTE_URL_API __declspec(dllexport)
+#else
+#define ABSOLUTE_URL_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define ABSOLUTE_URL_API __attribute__((visibility("default")))
+#else
+#define ABSOLUTE_URL_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -28,7 +43,7 @@ extern "C" {
  * percent-decoding or -encoding, no case folding, no fragment handling, no
  * treatment of backslashes or blanks, no validation of host or port.
  */
-char *absoluteURL(const char *url, const char *base);
+ABSOLUTE_URL_API char *absoluteURL(const char *url, const char *base);
 
 #ifdef __cplusplus
 }

@@ -10,7 +10,8 @@
 #include "absolute_url.h"
 #include "test_support.h"
 
-extern "C" void *__real_malloc(std::size_t size);
+// The linker's names for the wrapped and the real allocator.
+extern "C" void *__real_malloc(std::size_t size); // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 
@@ -30,7 +31,7 @@ Probe probe;
 
 } // namespace
 
-extern "C" void *__wrap_malloc(std::size_t size) {
+extern "C" void *__wrap_malloc(std::size_t size) { // NOLINT(bugprone-reserved-identifier)
     if (!probe.armed)
         return __real_malloc(size);
     const std::size_t index = probe.count++;

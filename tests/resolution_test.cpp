@@ -14,7 +14,8 @@ class AbsoluteURL : public testing::Test {
   protected:
     support::ScopedEncoding encoding_{support::kMessageEncoding};
     void SetUp() override {
-        ASSERT_TRUE(encoding_.active()) << "encoding " << support::kMessageEncoding << " not in force";
+        ASSERT_TRUE(encoding_.active())
+            << "encoding " << support::kMessageEncoding << " not in force";
     }
 };
 

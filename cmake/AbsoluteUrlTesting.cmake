@@ -1,0 +1,45 @@
+# What every test of the project shares: the locales it switches to, and, in a
+# cross build for Windows, the Wine prefix its programs run in.
+include(AbsoluteUrlLocales)
+
+# Locales that the tests switch to; built into the build tree, found through
+# LOCPATH, so that no system-wide change is needed.
+absolute_url_add_locales(absolute_url_locales "${CMAKE_BINARY_DIR}/locales"
+    "C.UTF-8:C:UTF-8"
+    "ja_JP.UTF-8:ja_JP:UTF-8"
+    "ja_JP.EUC-JP:ja_JP:EUC-JP"
+    "ja_JP.SJIS:ja_JP:SHIFT_JIS")
+set(ABSOLUTE_URL_TEST_ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locales")
+if(ABSOLUTE_URL_SANITIZE)
+    list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endif()
+
+# Windows programs run under Wine, in a private prefix made once, before any
+# test, by a fixture: tests neither race to create it nor see the line that
+# Wine writes on standard error when it does.
+set(ABSOLUTE_URL_TEST_FIXTURES)
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "The tests of a cross build run through CMAKE_CROSSCOMPILING_EMULATOR, "
+        "which is not set (for Windows: install wine), or configure with -DBUILD_TESTING=OFF")
+endif()
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set(wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
+    list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all")
+    find_program(ABSOLUTE_URL_WINEBOOT wineboot REQUIRED)
+    add_test(NAME wine_prefix COMMAND ${ABSOLUTE_URL_WINEBOOT} -i)
+    set_tests_properties(wine_prefix PROPERTIES
+        ENVIRONMENT "${ABSOLUTE_URL_TEST_ENVIRONMENT}" FIXTURES_SETUP wine_prefix)
+    set(ABSOLUTE_URL_TEST_FIXTURES wine_prefix)
+endif()
+
+# Environment and fixtures for a test of a program of the target platform;
+# `extra` adds to the environment.
+function(absolute_url_test_properties test)
+    set(environment ${ABSOLUTE_URL_TEST_ENVIRONMENT} ${ARGN})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+    if(ABSOLUTE_URL_TEST_FIXTURES)
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${ABSOLUTE_URL_TEST_FIXTURES}")
+    endif()
+endfunction()
+

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs the library (static, then shared) into a scratch prefix and builds
+# the consumers against the installed files, through find_package and through
+# pkg-config; each must print the expected resolution.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+expect() { # program expected-text
+    local got
+    got=$("$1")
+    if [[ $got != "$2" ]]; then
+        echo "install check: $1 printed '$got', expected '$2'" >&2
+        exit 1
+    fi
+    echo "install check: $1 -> $got"
+}
+
+for kind in static shared; do
+    shared=OFF
+    [[ $kind == shared ]] && shared=ON
+    prefix="$scratch/$kind/prefix"
+    cmake -S "$source_dir" -B "$scratch/$kind/build" -DBUILD_TESTING=OFF -DBUILD_SHARED_LIBS=$shared \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$scratch/$kind/build" >/dev/null
+    cmake --install "$scratch/$kind/build" --prefix "$prefix" >/dev/null
+
+    if [[ $kind == shared ]]; then
+        # Only the public function leaves the shared library.
+        exported=$(nm -D --defined-only "$prefix"/lib*/libabsolute_url.so | awk '{print $3}' | sort)
+        if [[ $exported != absoluteURL ]]; then
+            echo "install check: the shared library exports: $exported" >&2
+            exit 1
+        fi
+    fi
+
+    # Through CMake's find_package.
+    cmake -S "$source_dir/tests/install" -B "$scratch/$kind/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$scratch/$kind/cmake" >/dev/null
+    expect "$scratch/$kind/cmake/consumer_c" "http://example.com/dir/img/a.png"
+    expect "$scratch/$kind/cmake/consumer_cpp" "http://example.com/abs/path"
+
+    # Through pkg-config.
+    pc_dir=$(dirname "$(find "$prefix" -name absolute_url.pc)")
+    flags=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs absolute_url)
+    libdir=$(PKG_CONFIG_PATH="$pc_dir" pkg-config --variable=libdir absolute_url)
+    # shellcheck disable=SC2086 # the flags are words
+    cc -o "$scratch/$kind/pc_c" "$source_dir/tests/install/consumer.c" $flags
+    # shellcheck disable=SC2086
+    c++ -o "$scratch/$kind/pc_cpp" "$source_dir/tests/install/consumer.cpp" $flags
+    export LD_LIBRARY_PATH="$libdir"
+    expect "$scratch/$kind/pc_c" "http://example.com/dir/img/a.png"
+    expect "$scratch/$kind/pc_cpp" "http://example.com/abs/path"
+    unset LD_LIBRARY_PATH
+done
