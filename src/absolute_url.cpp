@@ -51,36 +51,57 @@ bool isSchemeQualified(const char *url) {
     return letters > 0 && url[letters] == ':' && url[letters + 1] == '/' && url[letters + 2] == '/';
 }
 
-// For a network-path reference: the base through its first ':', when letters
-// alone (or nothing) stand before it.
-std::size_t schemePrefix(const char *base) {
+// The first ':' of the base when letters alone (or nothing) stand before it,
+// or null. A "://" with letters alone before it can only start there, so this
+// one search serves both kinds of reference that need the base's scheme.
+const char *schemeColon(const char *base) {
     const char *colon = std::strchr(base, ':');
     if (colon == nullptr || !isScheme(base, static_cast<std::size_t>(colon - base)))
-        return kNoPrefix;
-    return static_cast<std::size_t>(colon - base) + 1;
+        return nullptr;
+    return colon;
+}
+
+// For a network-path reference: the base through its first ':'.
+std::size_t schemePrefix(const char *base) {
+    const char *colon = schemeColon(base);
+    return colon == nullptr ? kNoPrefix : static_cast<std::size_t>(colon - base) + 1;
 }
 
 // For an absolute-path reference: the base up to the '/' that ends its host,
 // the host following either "scheme://" or a leading "//".
 std::size_t hostPrefix(const char *base) {
     const char *host = nullptr;
-    const char *separator = std::strstr(base, "://");
-    if (separator != nullptr && isScheme(base, static_cast<std::size_t>(separator - base)))
-        host = separator + 3;
+    const char *colon = schemeColon(base);
+    if (colon != nullptr && colon[1] == '/' && colon[2] == '/')
+        host = colon + 3;
     else if (base[0] == '/' && base[1] == '/')
         host = base + 2;
     else
         return kNoPrefix;
-    return static_cast<std::size_t>(host - base) + std::strcspn(host, "/");
+    const char *slash = std::strchr(host, '/');
+    return static_cast<std::size_t>((slash != nullptr ? slash : host + std::strlen(host)) - base);
+}
+
+// The last '/' among the first `length` bytes of `text`, or null.
+const char *lastSlash(const char *text, std::size_t length) {
+#ifdef __GLIBC__
+    return static_cast<const char *>(memrchr(text, '/', length));
+#else
+    while (length > 0) {
+        if (text[--length] == '/')
+            return text + length;
+    }
+    return nullptr;
+#endif
 }
 
 // For a relative-path reference: the base through the last '/' before its
 // first '?', so that a '/' inside the query is ignored; empty without one.
 std::size_t directoryPrefix(const char *base) {
-    std::size_t kept = std::strcspn(base, "?");
-    while (kept > 0 && base[kept - 1] != '/')
-        --kept;
-    return kept;
+    const char *query = std::strchr(base, '?');
+    const char *slash = query != nullptr ? lastSlash(base, static_cast<std::size_t>(query - base))
+                                         : std::strrchr(base, '/');
+    return slash == nullptr ? 0 : static_cast<std::size_t>(slash - base) + 1;
 }
 
 // The kept prefix of `base` followed by `rest` in one new string; on failure,
