@@ -1,5 +1,6 @@
 #include "absolute_url.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,10 +11,16 @@ namespace {
 // Returned by the prefix finders when the base cannot supply the prefix.
 constexpr std::size_t kNoPrefix = static_cast<std::size_t>(-1);
 
-bool isLetter(char c) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
+// The ASCII letters, by byte value: one load a byte in the scans for a scheme.
+constexpr std::array<bool, 256> kLetters = [] {
+    std::array<bool, 256> letters{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        letters[static_cast<std::size_t>(c)] = letters[static_cast<std::size_t>(c - 'A' + 'a')] =
+            true;
+    return letters;
+}();
+
+bool isLetter(char c) { return kLetters[static_cast<unsigned char>(c)]; }
 
 // Tells whether the first `length` bytes of `text` could be a scheme: ASCII
 // letters only, or fewer letters ended by the terminator. No digits, '+',
