@@ -1,0 +1,346 @@
+// absoluteURL against the floor and against its peers, on the same inputs in
+// the same run; a summary at the end gives ns per call, ratios to the floor
+// and how many answers of each peer differ from absoluteURL's.
+//
+//   absolute_url_bench [benchmark flags]   time every contender on every set
+//   absolute_url_bench --count-instructions
+//       run each contender on the realistic and RFC 3986 sets with callgrind
+//       stats zeroed before and dumped after the loop (see instructions.sh)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#ifdef HAVE_CALLGRIND
+#include <valgrind/callgrind.h>
+#endif
+
+#include "absolute_url.h"
+#include "allocation_count.h"
+#include "peers.h"
+
+namespace {
+
+// One base and the references resolved against it.
+struct InputSet {
+    std::string name;
+    std::string base;
+    std::vector<std::string> references;
+    bool long_input; // reported per byte as well
+};
+
+constexpr const char *kPageBase = "http://example.com/dir/sub/page.html?x=1";
+
+// A relative reference of exactly `size` bytes made of path segments.
+std::string relativeReference(std::size_t size) {
+    std::string text;
+    while (text.size() + 4 <= size)
+        text += "seg/";
+    text.append(size - text.size(), 'f');
+    return text;
+}
+
+std::vector<InputSet> inputSets() {
+    std::vector<InputSet> sets = {
+        {"realistic",
+         kPageBase,
+         {"img/a.png", "/abs/path", "//cdn.example.net/lib.js", "https://other.org/x", "../up/file",
+          "page2.html#frag", "?q=2"},
+         false},
+        // RFC 3986, section 5.4.1.
+        {"rfc3986",
+         "http://a/b/c/d;p?q",
+         {"g:h", "g",   "./g",   "g/",   "/g",    "//g",     "?y",     "g?y",
+          "#s",  "g#s", "g?y#s", ";x",   "g;x",   "g;x?y#s", "",       ".",
+          "./",  "..",  "../",   "../g", "../..", "../../",  "../../g"},
+         false},
+    };
+    const std::pair<const char *, std::size_t> lengths[] = {
+        {"long_64B", 64}, {"long_1KiB", 1024}, {"long_64KiB", 64 * 1024}, {"long_1MiB", 1 << 20}};
+    for (const auto &[name, size] : lengths)
+        sets.push_back({name, kPageBase, {relativeReference(size)}, true});
+    // Inputs that would make a careless scan quadratic, at two lengths, so
+    // that the cost per byte shows whether it grows with the length.
+    const std::pair<const char *, std::size_t> adversarial[] = {{"64KiB", 64 * 1024},
+                                                                {"1MiB", 1 << 20}};
+    for (const auto &[suffix, size] : adversarial) {
+        sets.push_back({std::string("adversarial_letters_") + suffix,
+                        kPageBase,
+                        {std::string(size, 'a')},
+                        true});
+        sets.push_back(
+            {std::string("adversarial_base_") + suffix, std::string(size, 'x') + "?", {"a"}, true});
+    }
+    return sets;
+}
+
+// The least that any routine returning a new heap string must do: measure
+// both inputs, request the result's size, copy the result's bytes (the kept
+// part of the base and the reference), which are known in advance here.
+struct FloorShape {
+    std::size_t kept;    // bytes taken from the base
+    std::size_t skipped; // bytes of the reference left out (leading colons)
+    std::size_t size;    // the result's size, terminator included
+};
+
+__attribute__((noinline)) char *floorCall(const char *url, const char *base,
+                                          const FloorShape &shape) {
+    const std::size_t urlLength = std::strlen(url);
+    const std::size_t baseLength = std::strlen(base);
+    benchmark::DoNotOptimize(urlLength);
+    benchmark::DoNotOptimize(baseLength);
+    char *result = static_cast<char *>(std::malloc(shape.size));
+    if (result == nullptr)
+        return nullptr;
+    std::memcpy(result, base, shape.kept);
+    std::memcpy(result + shape.kept, url + shape.skipped, shape.size - shape.kept);
+    return result;
+}
+
+// The shape of absoluteURL's answer, for the floor.
+FloorShape shapeOf(const std::string &url, const std::string &base) {
+    char *answer = absoluteURL(url.c_str(), base.c_str());
+    const std::string text = answer != nullptr ? answer : "";
+    std::free(answer);
+    const std::size_t colons = std::min(url.find_first_not_of(':'), url.size());
+    const std::string rest = url.substr(colons);
+    if (text == url || text.size() < rest.size())
+        return {0, 0, url.size() + 1};
+    return {text.size() - rest.size(), colons, text.size() + 1};
+}
+
+std::string answerOf(const std::string &url, const std::string &base) {
+    char *answer = absoluteURL(url.c_str(), base.c_str());
+    std::string text = answer != nullptr ? answer : "(null)";
+    std::free(answer);
+    return text;
+}
+
+// What the summary needs to know of each benchmark, by its name.
+struct Entry {
+    std::string set;
+    std::string contender;
+    std::size_t calls;     // per iteration
+    std::size_t bytes;     // input bytes per call, reference and base (long inputs), else 0
+    int differing;         // answers that differ from absoluteURL's, or -1
+    double nsPerIteration; // filled in by the reporter: the fastest repetition
+};
+std::map<std::string, Entry> entries;
+std::vector<std::string> order;
+
+template <typename Run>
+void add(const InputSet &set, const std::string &contender, int differing, Run run) {
+    const std::string name = set.name + "/" + contender;
+    const std::size_t bytes = set.long_input ? set.references.front().size() + set.base.size() : 0;
+    entries[name] = {set.name, contender, set.references.size(), bytes, differing, 0};
+    order.push_back(name);
+    benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kNanosecond);
+}
+
+void runAbsoluteURL(benchmark::State &state, const InputSet &set) {
+    const char *base = set.base.c_str();
+    for (auto _ : state) {
+        for (const auto &reference : set.references) {
+            char *result = absoluteURL(reference.c_str(), base);
+            benchmark::DoNotOptimize(result);
+            std::free(result);
+        }
+    }
+}
+
+void runFloor(benchmark::State &state, const InputSet &set) {
+    std::vector<FloorShape> shapes;
+    for (const auto &reference : set.references)
+        shapes.push_back(shapeOf(reference, set.base));
+    const char *base = set.base.c_str();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < set.references.size(); ++i) {
+            char *result = floorCall(set.references[i].c_str(), base, shapes[i]);
+            benchmark::DoNotOptimize(result);
+            std::free(result);
+        }
+    }
+}
+
+void runPeer(benchmark::State &state, const InputSet &set, const peers::Peer &peer) {
+    const auto resolver = peer.bind(set.base);
+    for (auto _ : state) {
+        for (const auto &reference : set.references)
+            resolver->resolve(reference.c_str());
+    }
+}
+
+// Keeps the fastest repetition of each benchmark for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const auto &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            auto found = entries.find(run.run_name.function_name);
+            if (found == entries.end())
+                continue;
+            const double ns = run.GetAdjustedRealTime();
+            double &best = found->second.nsPerIteration;
+            if (best == 0 || ns < best)
+                best = ns;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Heap requests made by absoluteURL over each set, against the sizes of its
+// answers: one request per call, of exactly the result's size, is the goal.
+void printMemory(const std::vector<InputSet> &sets) {
+#ifndef COUNT_ALLOCATIONS
+    std::puts("\nheap requests not counted: the library is shared");
+    return;
+#endif
+    std::printf("\n%-26s %8s %10s %14s %14s\n", "inputs", "calls", "requests", "bytes requested",
+                "result bytes");
+    for (const auto &set : sets) {
+        std::size_t resultBytes = 0;
+        allocation_count::Counts counts;
+        for (const auto &reference : set.references) {
+            allocation_count::start();
+            char *result = absoluteURL(reference.c_str(), set.base.c_str());
+            counts += allocation_count::stop();
+            resultBytes += result != nullptr ? std::strlen(result) + 1 : 0;
+            std::free(result);
+        }
+        std::printf("%-26s %8zu %10zu %14zu %14zu\n", set.name.c_str(), set.references.size(),
+                    counts.requests, counts.bytes, resultBytes);
+    }
+}
+
+void printSummary() {
+    std::printf("\n%-26s %-22s %12s %10s %12s %10s\n", "inputs", "contender", "ns/call", "x floor",
+                "ns/byte", "differing");
+    for (const auto &name : order) {
+        const Entry &entry = entries[name];
+        if (entry.nsPerIteration == 0)
+            continue;
+        const auto floorEntry = entries.find(entry.set + "/floor");
+        const double perCall = entry.nsPerIteration / static_cast<double>(entry.calls);
+        const double floorPerCall =
+            floorEntry != entries.end() && floorEntry->second.nsPerIteration > 0
+                ? floorEntry->second.nsPerIteration / static_cast<double>(entry.calls)
+                : 0;
+        std::printf("%-26s %-22s %12.1f", entry.set.c_str(), entry.contender.c_str(), perCall);
+        if (floorPerCall > 0)
+            std::printf(" %10.2f", perCall / floorPerCall);
+        else
+            std::printf(" %10s", "-");
+        if (entry.bytes > 0)
+            std::printf(" %12.4f", perCall / static_cast<double>(entry.bytes));
+        else
+            std::printf(" %12s", "-");
+        if (entry.differing >= 0)
+            std::printf(" %6d/%-3zu\n", entry.differing, entry.calls);
+        else
+            std::printf(" %10s\n", "-");
+    }
+}
+
+// Runs one contender's loop with callgrind counting only that loop; the dump
+// is named after the contender and the number of calls it made.
+template <typename Loop>
+void countInstructions(const std::string &name, std::size_t calls, Loop loop) {
+#ifdef HAVE_CALLGRIND
+    const std::string label = name + " calls=" + std::to_string(calls);
+    CALLGRIND_ZERO_STATS;
+    loop();
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+#else
+    (void)name;
+    (void)calls;
+    (void)loop;
+#endif
+}
+
+int countAllInstructions(const std::vector<InputSet> &sets, const std::vector<peers::Peer> &peers) {
+#ifndef HAVE_CALLGRIND
+    std::fputs("built without valgrind/callgrind.h\n", stderr);
+    return 1;
+#else
+    constexpr std::size_t kRounds = 2000;
+    for (const auto &set : sets) {
+        if (set.long_input)
+            continue;
+        const std::size_t calls = kRounds * set.references.size();
+        const char *base = set.base.c_str();
+        // Warm up caches and the allocator, as the timed runs are.
+        for (const auto &reference : set.references)
+            std::free(absoluteURL(reference.c_str(), base));
+        countInstructions(set.name + "/absoluteURL", calls, [&] {
+            for (std::size_t round = 0; round < kRounds; ++round)
+                for (const auto &reference : set.references) {
+                    char *result = absoluteURL(reference.c_str(), base);
+                    benchmark::DoNotOptimize(result);
+                    std::free(result);
+                }
+        });
+        std::vector<FloorShape> shapes;
+        for (const auto &reference : set.references)
+            shapes.push_back(shapeOf(reference, set.base));
+        countInstructions(set.name + "/floor", calls, [&] {
+            for (std::size_t round = 0; round < kRounds; ++round)
+                for (std::size_t i = 0; i < set.references.size(); ++i) {
+                    char *result = floorCall(set.references[i].c_str(), base, shapes[i]);
+                    benchmark::DoNotOptimize(result);
+                    std::free(result);
+                }
+        });
+        for (const auto &peer : peers) {
+            const auto resolver = peer.bind(set.base);
+            for (const auto &reference : set.references)
+                resolver->resolve(reference.c_str());
+            countInstructions(set.name + "/" + peer.name, calls, [&] {
+                for (std::size_t round = 0; round < kRounds; ++round)
+                    for (const auto &reference : set.references)
+                        resolver->resolve(reference.c_str());
+            });
+        }
+    }
+    return 0;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::vector<InputSet> sets = inputSets();
+    const std::vector<peers::Peer> peerList = peers::available();
+
+    if (argc == 2 && std::strcmp(argv[1], "--count-instructions") == 0)
+        return countAllInstructions(sets, peerList);
+
+    for (const auto &set : sets) {
+        add(set, "absoluteURL", -1,
+            [&set](benchmark::State &state) { runAbsoluteURL(state, set); });
+        add(set, "floor", -1, [&set](benchmark::State &state) { runFloor(state, set); });
+        for (const auto &peer : peerList) {
+            int differing = 0;
+            const auto resolver = peer.bind(set.base);
+            for (const auto &reference : set.references)
+                differing += resolver->answer(reference.c_str()) != answerOf(reference, set.base);
+            add(set, peer.name, differing,
+                [&set, &peer](benchmark::State &state) { runPeer(state, set, peer); });
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printSummary();
+    printMemory(sets);
+    return 0;
+}
