@@ -12,13 +12,15 @@ namespace {
 constexpr std::size_t kNoPrefix = static_cast<std::size_t>(-1);
 
 // The ASCII letters, by byte value: one load a byte in the scans for a scheme.
-constexpr std::array<bool, 256> kLetters = [] {
+constexpr std::array<bool, 256> letterTable() {
     std::array<bool, 256> letters{};
-    for (int c = 'A'; c <= 'Z'; ++c)
-        letters[static_cast<std::size_t>(c)] = letters[static_cast<std::size_t>(c - 'A' + 'a')] =
-            true;
+    for (std::size_t c = 'A'; c <= 'Z'; ++c) {
+        letters[c] = true;
+        letters[c | 0x20u] = true; // its lower case
+    }
     return letters;
-}();
+}
+constexpr std::array<bool, 256> kLetters = letterTable();
 
 bool isLetter(char c) { return kLetters[static_cast<unsigned char>(c)]; }
 
