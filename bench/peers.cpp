@@ -173,32 +173,27 @@ class BoostUrl : public Resolver {
 
 #endif
 
+// A peer made by constructing `R` from the base and `arguments`.
+template <typename R, typename... Arguments> Peer peer(const char *name, Arguments... arguments) {
+    return {name, [=](const std::string &base) -> std::unique_ptr<Resolver> {
+                return std::make_unique<R>(base, arguments...);
+            }};
+}
+
 } // namespace
 
 std::vector<Peer> available() {
     std::vector<Peer> list;
 #ifdef HAVE_URIPARSER
-    list.push_back(
-        {"uriparser_preparsed", [](const std::string &base) -> std::unique_ptr<Resolver> {
-             return std::make_unique<Uriparser>(base, true);
-         }});
-    list.push_back({"uriparser_per_call", [](const std::string &base) -> std::unique_ptr<Resolver> {
-                        return std::make_unique<Uriparser>(base, false);
-                    }});
+    list.push_back(peer<Uriparser>("uriparser_preparsed", true));
+    list.push_back(peer<Uriparser>("uriparser_per_call", false));
 #endif
 #ifdef HAVE_CURL
-    list.push_back({"curl_url", [](const std::string &base) -> std::unique_ptr<Resolver> {
-                        return std::make_unique<Curl>(base);
-                    }});
+    list.push_back(peer<Curl>("curl_url"));
 #endif
 #ifdef HAVE_BOOST_URL
-    list.push_back(
-        {"boost_url_preparsed", [](const std::string &base) -> std::unique_ptr<Resolver> {
-             return std::make_unique<BoostUrl>(base, true);
-         }});
-    list.push_back({"boost_url_per_call", [](const std::string &base) -> std::unique_ptr<Resolver> {
-                        return std::make_unique<BoostUrl>(base, false);
-                    }});
+    list.push_back(peer<BoostUrl>("boost_url_preparsed", true));
+    list.push_back(peer<BoostUrl>("boost_url_per_call", false));
 #endif
     return list;
 }
