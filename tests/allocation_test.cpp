@@ -97,8 +97,8 @@ bool isJoin(const Case &row) { return row.outcome == Outcome::Join; }
 
 class AllocationFailure : public testing::Test {
   protected:
-    support::ScopedEncoding locale_{support::kMessageEncoding};
-    void SetUp() override { ASSERT_TRUE(locale_.active()); }
+    support::ScopedEncoding encoding_{support::kMessageEncoding};
+    void SetUp() override { ASSERT_TRUE(encoding_.active()); }
 };
 
 TEST_F(AllocationFailure, EveryAnswerIsOneRequestOfExactlyItsSize) {
