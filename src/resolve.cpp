@@ -1,0 +1,62 @@
+// The status-returning forms: each is the shared splice, planned and then
+// delivered, with nothing printed.
+#include "absolute_url.h"
+
+#include "splice.h"
+
+namespace {
+
+splice::Plan planOneShot(const char *url, std::size_t urlLength, const char *base,
+                         std::size_t baseLength) {
+    return splice::plan(url, urlLength, base, splice::BoundedText{base, base + baseLength});
+}
+
+splice::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
+                          std::size_t urlLength) {
+    return splice::plan(url, urlLength, prepared->text_, *prepared);
+}
+
+} // namespace
+
+const char *absoluteURLStatusText(absoluteURLStatus status) {
+    switch (status) {
+    case ABSOLUTE_URL_OK:
+        return "resolved";
+    case ABSOLUTE_URL_NO_SCHEME:
+        return "the base has no scheme to lend";
+    case ABSOLUTE_URL_NO_HOST:
+        return "the base has no host to lend";
+    case ABSOLUTE_URL_NO_MEMORY:
+        return "out of memory";
+    case ABSOLUTE_URL_TOO_SMALL:
+        return "the buffer is too small for the answer";
+    }
+    return "unknown status";
+}
+
+absoluteURLStatus absoluteURLResolve(const char *url, size_t urlLength, const char *base,
+                                     size_t baseLength, char **result) {
+    return splice::deliverNew(planOneShot(url, urlLength, base, baseLength), result);
+}
+
+absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length,
+                                         const char *url, size_t urlLength, const char *base,
+                                         size_t baseLength) {
+    return splice::deliverInto(planOneShot(url, urlLength, base, baseLength), buffer, size,
+                               length);
+}
+
+void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength) {
+    splice::prepare(*prepared, base, baseLength);
+}
+
+absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, const char *url,
+                                             size_t urlLength, char **result) {
+    return splice::deliverNew(planPrepared(prepared, url, urlLength), result);
+}
+
+absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
+                                                 size_t size, size_t *length, const char *url,
+                                                 size_t urlLength) {
+    return splice::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
+}

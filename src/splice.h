@@ -1,0 +1,260 @@
+// The splice that every entry point shares: what a reference needs from its
+// base, what a base can lend, and the delivery of the joined answer. Inline,
+// with no I/O, no state and no heap storage of its own, so that each entry
+// point is one short call over it and keeps its speed.
+#ifndef ABSOLUTE_URL_SPLICE_H
+#define ABSOLUTE_URL_SPLICE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "absolute_url.h"
+
+namespace splice {
+
+// What a base lends when it cannot lend what a reference needs.
+constexpr std::size_t kNothing = static_cast<std::size_t>(-1);
+
+// The ASCII letters, by byte value; a NUL inside a given length is no letter.
+constexpr std::array<bool, 256> letterTable() {
+    std::array<bool, 256> letters{};
+    for (std::size_t c = 'A'; c <= 'Z'; ++c) {
+        letters[c] = true;
+        letters[c | 0x20u] = true; // its lower case
+    }
+    return letters;
+}
+inline constexpr std::array<bool, 256> kLetters = letterTable();
+
+inline bool isLetter(char c) { return kLetters[static_cast<unsigned char>(c)]; }
+
+// The number of ASCII letters that `text` starts with, within `length`.
+inline std::size_t leadingLetters(const char *text, std::size_t length) {
+    std::size_t count = 0;
+    while (count < length && isLetter(text[count]))
+        ++count;
+    return count;
+}
+
+// The last '/' among the first `length` bytes of `text`, or null.
+inline const char *lastSlash(const char *text, std::size_t length) {
+    if (length == 0)
+        return nullptr;
+#ifdef __GLIBC__
+    return static_cast<const char *>(memrchr(text, '/', length));
+#else
+    while (length > 0) {
+        if (text[--length] == '/')
+            return text + length;
+    }
+    return nullptr;
+#endif
+}
+
+// A base given with its length; a NUL inside it is an ordinary byte.
+struct BoundedText {
+    const char *begin;
+    const char *end;
+
+    // The first `c` at or after `from`, or the end.
+    const char *find(const char *from, char c) const {
+        if (from == end)
+            return end;
+        const void *found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found != nullptr ? static_cast<const char *>(found) : end;
+    }
+    bool holds(const char *at, char c) const { return at < end && *at == c; }
+};
+
+// A NUL-terminated base, whose end is found on the way: one forward search
+// reads it only as far as the byte it looks for.
+struct TerminatedText {
+    const char *begin;
+
+    const char *find(const char *from, char c) const {
+#ifdef __GLIBC__
+        return strchrnul(from, c);
+#else
+        while (*from != '\0' && *from != c)
+            ++from;
+        return from;
+#endif
+    }
+    // `at` is never past the terminator: callers test byte by byte.
+    bool holds(const char *at, char c) const { return *at == c; }
+};
+
+// The kinds of reference, by what each needs of the base.
+enum class Need : unsigned char {
+    nothing,   // scheme-qualified: answered by a copy
+    scheme,    // a network-path reference, "//host/..."
+    host,      // an absolute-path reference, "/path"
+    directory, // everything else, the empty reference included
+};
+
+struct Reference {
+    Need need;
+    std::size_t colons; // leading ':' that the join drops and a copy keeps
+};
+
+// Reads what a reference needs. It is scheme-qualified when its first "://"
+// follows letters alone; the first byte that is not a letter settles it.
+inline Reference readReference(const char *url, std::size_t length) {
+    const std::size_t letters = leadingLetters(url, length);
+    if (letters > 0 && length - letters >= 3 && url[letters] == ':' && url[letters + 1] == '/' &&
+        url[letters + 2] == '/')
+        return {Need::nothing, 0};
+    std::size_t colons = 0;
+    while (colons < length && url[colons] == ':')
+        ++colons;
+    const char *rest = url + colons;
+    const std::size_t restLength = length - colons;
+    if (restLength >= 1 && rest[0] == '/')
+        return {restLength >= 2 && rest[1] == '/' ? Need::scheme : Need::host, colons};
+    return {Need::directory, colons};
+}
+
+// For a network-path reference: the base through its first ':', when letters
+// alone (or nothing) stand before it.
+template <typename Text> std::size_t schemeLend(const Text &base) {
+    const char *colon = base.find(base.begin, ':');
+    if (!base.holds(colon, ':'))
+        return kNothing;
+    const auto before = static_cast<std::size_t>(colon - base.begin);
+    return leadingLetters(base.begin, before) == before ? before + 1 : kNothing;
+}
+
+// For an absolute-path reference: the base up to the '/' that ends its host,
+// the host following "scheme://" or a leading "//". A "://" with letters alone
+// before it can only start at the scheme's colon, so `scheme` (what
+// schemeLend gave) settles the first form.
+template <typename Text> std::size_t hostLend(const Text &base, std::size_t scheme) {
+    const char *host = nullptr;
+    if (scheme != kNothing && base.holds(base.begin + scheme, '/') &&
+        base.holds(base.begin + scheme + 1, '/'))
+        host = base.begin + scheme + 2;
+    else if (base.holds(base.begin, '/') && base.holds(base.begin + 1, '/'))
+        host = base.begin + 2;
+    else
+        return kNothing;
+    return static_cast<std::size_t>(base.find(host, '/') - base.begin);
+}
+
+// For a relative-path reference: the base through the last '/' before its
+// first '?', so that a '/' inside the query is ignored; nothing without one.
+template <typename Text> std::size_t directoryLend(const Text &base) {
+    const char *query = base.find(base.begin, '?');
+    const char *slash = lastSlash(base.begin, static_cast<std::size_t>(query - base.begin));
+    return slash == nullptr ? 0 : static_cast<std::size_t>(slash - base.begin) + 1;
+}
+
+// What `base` lends to a reference with this need, found on the spot.
+template <typename Text> std::size_t lend(const Text &base, Need need) {
+    switch (need) {
+    case Need::scheme:
+        return schemeLend(base);
+    case Need::host:
+        return hostLend(base, schemeLend(base));
+    case Need::directory:
+        return directoryLend(base);
+    case Need::nothing:
+        break;
+    }
+    return 0;
+}
+
+// What a prepared base lends, found once for every need.
+inline void prepare(absoluteURLBase &prepared, const char *text, std::size_t length) {
+    const BoundedText base{text, text + length};
+    prepared.text_ = text;
+    prepared.length_ = length;
+    prepared.scheme_ = schemeLend(base);
+    prepared.host_ = hostLend(base, prepared.scheme_);
+    prepared.directory_ = directoryLend(base);
+}
+
+inline std::size_t lend(const absoluteURLBase &prepared, Need need) {
+    switch (need) {
+    case Need::scheme:
+        return prepared.scheme_;
+    case Need::host:
+        return prepared.host_;
+    case Need::directory:
+        return prepared.directory_;
+    case Need::nothing:
+        break;
+    }
+    return 0;
+}
+
+// An answer before it is written: the kept prefix of the base, then the
+// reference from its first byte after the leading colons.
+struct Plan {
+    absoluteURLStatus status;
+    const char *base;
+    std::size_t kept;
+    const char *rest;
+    std::size_t restLength;
+
+    std::size_t length() const { return kept + restLength; }
+};
+
+// Plans the answer for `url` against a base that lends through `lender`
+// (a BoundedText or a prepared base).
+template <typename Lender>
+Plan plan(const char *url, std::size_t urlLength, const char *baseText, const Lender &lender) {
+    const Reference reference = readReference(url, urlLength);
+    if (reference.need == Need::nothing)
+        return {ABSOLUTE_URL_OK, baseText, 0, url, urlLength};
+    const std::size_t kept = lend(lender, reference.need);
+    if (kept == kNothing) {
+        return {reference.need == Need::scheme ? ABSOLUTE_URL_NO_SCHEME : ABSOLUTE_URL_NO_HOST,
+                baseText, 0, url, 0};
+    }
+    return {ABSOLUTE_URL_OK, baseText, kept, url + reference.colons, urlLength - reference.colons};
+}
+
+// Writes the planned answer and its NUL at `out`, which has room for them.
+inline void write(char *out, const Plan &plan) {
+    // Either part may be empty with a null pointer; memcpy must not see one.
+    if (plan.kept > 0)
+        std::memcpy(out, plan.base, plan.kept);
+    if (plan.restLength > 0)
+        std::memcpy(out + plan.kept, plan.rest, plan.restLength);
+    out[plan.length()] = '\0';
+}
+
+// Delivers into one new heap block of exactly the answer's size.
+inline absoluteURLStatus deliverNew(const Plan &plan, char **result) {
+    *result = nullptr;
+    if (plan.status != ABSOLUTE_URL_OK)
+        return plan.status;
+    char *answer = static_cast<char *>(std::malloc(plan.length() + 1));
+    if (answer == nullptr)
+        return ABSOLUTE_URL_NO_MEMORY;
+    write(answer, plan);
+    *result = answer;
+    return ABSOLUTE_URL_OK;
+}
+
+// Delivers into a caller's buffer: the whole answer or, when it does not fit,
+// an empty string; nothing at or past buffer + size.
+inline absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
+                                     std::size_t *length) {
+    const bool ok = plan.status == ABSOLUTE_URL_OK;
+    if (length != nullptr)
+        *length = ok ? plan.length() : 0;
+    if (ok && size > plan.length()) {
+        write(buffer, plan);
+        return ABSOLUTE_URL_OK;
+    }
+    if (size > 0)
+        buffer[0] = '\0';
+    return ok ? ABSOLUTE_URL_TOO_SMALL : plan.status;
+}
+
+} // namespace splice
+
+#endif // ABSOLUTE_URL_SPLICE_H
