@@ -1,76 +1,77 @@
 // Fuzz target: the input is a reference, a NUL byte and a base. Every answer
-// must be an exact copy of the reference, or a leading part of the base
-// followed by the reference less the colons at its start.
+// of absoluteURL must be an exact copy of the reference, or a leading part of
+// the base followed by the reference less the colons at its start; every
+// status form, C and C++, must agree with it, and with each other also when
+// the base keeps the NUL bytes that follow.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "absolute_url.h"
+#include "entry_points.h"
+#include "exact_copy.h"
 
 namespace {
 
-// A copy in a heap block of exactly its size, so that the address sanitizer
-// catches any read past the terminator.
-char *exactCopy(const std::string &text) {
-    char *copy = static_cast<char *>(std::malloc(text.size() + 1));
-    if (copy == nullptr)
-        std::abort();
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-bool isSound(const std::string &url, const std::string &base, const char *result) {
-    if (result == nullptr)
-        return false;
-    const std::string answer(result);
-    if (answer == url)
-        return true;
-    const std::string rest = url.substr(std::min(url.find_first_not_of(':'), url.size()));
+bool isSplice(std::string_view url, std::string_view base, std::string_view answer) {
+    const std::string_view rest = url.substr(std::min(url.find_first_not_of(':'), url.size()));
     if (answer.size() < rest.size() || answer.size() - rest.size() > base.size())
         return false;
     const std::size_t kept = answer.size() - rest.size();
-    return answer.compare(0, kept, base, 0, kept) == 0 &&
-           answer.compare(kept, rest.size(), rest) == 0;
+    return answer.substr(0, kept) == base.substr(0, kept) && answer.substr(kept) == rest;
 }
 
-void printEscaped(const char *label, const std::string &text) {
-    std::fprintf(stderr, "%s \"", label);
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\')
-            std::fputc(c, stderr);
-        else
-            std::fprintf(stderr, "\\x%02X", c);
-    }
-    std::fputs("\"\n", stderr);
+[[noreturn]] void report(const char *what, std::string_view url, std::string_view base,
+                         std::string_view answer) {
+    std::fprintf(stderr, "%s\nurl:    \"%s\"\nbase:   \"%s\"\nanswer: \"%s\"\n", what,
+                 entry_points::escaped(url).c_str(), entry_points::escaped(base).c_str(),
+                 entry_points::escaped(answer).c_str());
+    std::abort();
+}
+
+// The status forms on the pair agree with each other and give a splice.
+entry_points::Answer checkStatusForms(std::string_view url, std::string_view base) {
+    std::string problem;
+    const entry_points::Answer answer = entry_points::resolveEverywhere(url, base, problem);
+    if (!problem.empty())
+        report(problem.c_str(), url, base, answer.text);
+    if (answer.status == ABSOLUTE_URL_OK && answer.text != url && !isSplice(url, base, answer.text))
+        report("a status form gave neither a copy nor a splice", url, base, answer.text);
+    return answer;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string input(reinterpret_cast<const char *>(data), size);
-    const std::size_t split = input.find('\0');
-    const std::string url = input.substr(0, split);
-    std::string base = split == std::string::npos ? std::string() : input.substr(split + 1);
-    const std::size_t end = base.find('\0');
-    if (end != std::string::npos)
-        base.resize(end); // a second NUL ends the base
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const std::size_t split = std::min(input.find('\0'), input.size());
+    const std::string_view url = input.substr(0, split);
+    const std::string_view rawBase = input.substr(std::min(split + 1, input.size()));
+    const std::string_view base = rawBase.substr(0, std::min(rawBase.find('\0'), rawBase.size()));
 
-    char *urlCopy = exactCopy(url);
-    char *baseCopy = exactCopy(base);
-    char *result = absoluteURL(urlCopy, baseCopy);
-    if (!isSound(url, base, result)) {
-        std::fputs("absoluteURL gave an answer that is neither a copy nor a splice\n", stderr);
-        printEscaped("url:   ", url);
-        printEscaped("base:  ", base);
-        printEscaped("answer:", result == nullptr ? std::string("(null)") : std::string(result));
-        std::abort();
-    }
+    const support::HeapText urlCopy = support::exactCopy(url);
+    const support::HeapText baseCopy = support::exactCopy(base);
+    char *result = absoluteURL(urlCopy.get(), baseCopy.get());
+    if (result == nullptr)
+        report("absoluteURL answered null", url, base, "");
+    const std::string legacy(result);
     std::free(result);
-    std::free(urlCopy);
-    std::free(baseCopy);
+    if (legacy != url && !isSplice(url, base, legacy))
+        report("absoluteURL gave neither a copy nor a splice", url, base, legacy);
+
+    // absoluteURL's answer where it prints nothing; a copy where it prints.
+    const entry_points::Answer answer = checkStatusForms(url, base);
+    if (answer.status == ABSOLUTE_URL_OK ? legacy != answer.text : legacy != url)
+        report("a status form disagrees with absoluteURL", url, base, answer.text);
+    if (answer.status != ABSOLUTE_URL_OK && answer.status != ABSOLUTE_URL_NO_SCHEME &&
+        answer.status != ABSOLUTE_URL_NO_HOST)
+        report("a status form gave an unexpected status", url, base, answer.text);
+
+    if (rawBase.size() != base.size())
+        checkStatusForms(url, rawBase);
     return 0;
 }

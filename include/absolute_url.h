@@ -113,7 +113,9 @@ ABSOLUTE_URL_API const char *absoluteURLStatusText(absoluteURLStatus status);
  * size, which the caller releases with free(). On every other status
  * (ABSOLUTE_URL_NO_SCHEME, ABSOLUTE_URL_NO_HOST, ABSOLUTE_URL_NO_MEMORY when
  * that request is refused) `*result` is NULL and nothing is kept. `result`
- * must not be NULL.
+ * must not be NULL. A NUL inside the inputs stays inside the answer, where
+ * strlen() stops short of it: such callers size the answer with an ...Into
+ * form instead.
  */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolve(const char *url, size_t urlLength,
                                                       const char *base, size_t baseLength,

@@ -178,3 +178,86 @@ TEST_F(AllocationFailure, FailedCopyGivesNullAndPrintsNothingBeyondTheBasesLine)
 }
 
 } // namespace
+
+namespace {
+
+// The requests that `action` makes while the probe is armed.
+template <typename Action> std::vector<Request> requestsOf(unsigned refuse, Action action) {
+    probe = Probe{};
+    probe.refuse = refuse;
+    probe.armed = true;
+    action();
+    probe.armed = false;
+    return {probe.requests, probe.requests + std::min<std::size_t>(probe.count, 8)};
+}
+
+// The allocating status forms, one-shot and against a prepared base.
+template <typename Form> void expectOneExactRequestOrNone(Form resolveWith) {
+    for (const auto &row : kCases) {
+        SCOPED_TRACE(row);
+        const auto url = support::exactBytes(row.url);
+        const auto base = support::exactBytes(row.base);
+        const std::size_t urlLength = std::strlen(row.url);
+        const std::size_t baseLength = std::strlen(row.base);
+        const bool answered = row.outcome == Outcome::Join || row.outcome == Outcome::Copy;
+
+        char *result = nullptr;
+        absoluteURLStatus status = ABSOLUTE_URL_OK;
+        std::vector<Request> requests = requestsOf(0, [&] {
+            status = resolveWith(url.get(), urlLength, base.get(), baseLength, &result);
+        });
+        ASSERT_EQ(requests.size(), answered ? 1u : 0u);
+        if (answered) {
+            EXPECT_EQ(status, ABSOLUTE_URL_OK);
+            EXPECT_EQ(requests[0].size, sizeOf(row.expected));
+            EXPECT_EQ(requests[0].block, result);
+        }
+        std::free(result);
+
+        // Refused: no memory, no result, and nothing obtained is kept.
+        result = nullptr;
+        requests = requestsOf(1u, [&] {
+            status = resolveWith(url.get(), urlLength, base.get(), baseLength, &result);
+        });
+        EXPECT_EQ(result, nullptr);
+        if (answered) {
+            EXPECT_EQ(status, ABSOLUTE_URL_NO_MEMORY);
+        }
+        for (const auto &request : requests)
+            EXPECT_EQ(request.block, nullptr) << "a block leaks";
+    }
+}
+
+TEST_F(AllocationFailure, AllocatingFormsMakeOneRequestAndReportARefusal) {
+    expectOneExactRequestOrNone([](const char *url, std::size_t urlLength, const char *base,
+                                   std::size_t baseLength, char **result) {
+        return absoluteURLResolve(url, urlLength, base, baseLength, result);
+    });
+    expectOneExactRequestOrNone([](const char *url, std::size_t urlLength, const char *base,
+                                   std::size_t baseLength, char **result) {
+        absoluteURLBase prepared;
+        absoluteURLPrepareBase(&prepared, base, baseLength);
+        return absoluteURLResolvePrepared(&prepared, url, urlLength, result);
+    });
+}
+
+TEST_F(AllocationFailure, BufferFormsAndPreparingRequestNothing) {
+    for (const auto &row : kCases) {
+        SCOPED_TRACE(row);
+        const std::size_t urlLength = std::strlen(row.url);
+        const std::size_t baseLength = std::strlen(row.base);
+        char buffer[64];
+        const std::vector<Request> requests = requestsOf(0, [&] {
+            absoluteURLBase prepared;
+            absoluteURLPrepareBase(&prepared, row.base, baseLength);
+            absoluteURLResolvePreparedInto(&prepared, buffer, sizeof buffer, nullptr, row.url,
+                                           urlLength);
+            absoluteURLResolveInto(buffer, sizeof buffer, nullptr, row.url, urlLength, row.base,
+                                   baseLength);
+            absoluteURLResolveInto(nullptr, 0, nullptr, row.url, urlLength, row.base, baseLength);
+        });
+        EXPECT_EQ(requests.size(), 0u);
+    }
+}
+
+} // namespace

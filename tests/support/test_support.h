@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #ifdef _WIN32
@@ -22,6 +21,7 @@
 #endif
 
 #include "cases.h"
+#include "exact_copy.h"
 
 // The messages in Shift_JIS, which code page 932 extends.
 #define SHIFT_JIS_NO_HOST                                                                          \
@@ -76,21 +76,6 @@ template <typename Action> std::string stdoutOf(Action action) {
         bytes.append(chunk, n);
     std::fclose(sink);
     return bytes;
-}
-
-struct FreeDeleter {
-    void operator()(char *text) const { std::free(text); }
-};
-using HeapText = std::unique_ptr<char, FreeDeleter>;
-
-// A copy of `text` in a heap block of exactly its size, so that the address
-// sanitizer catches a read past its terminator.
-inline HeapText exactCopy(const char *text) {
-    const std::size_t size = std::strlen(text) + 1;
-    HeapText copy(static_cast<char *>(std::malloc(size)));
-    if (copy)
-        std::memcpy(copy.get(), text, size);
-    return copy;
 }
 
 #ifdef _WIN32

@@ -1,0 +1,151 @@
+// The status-returning forms, C and C++, give absoluteURL's answer wherever it
+// prints nothing and the matching status where it prints, at every buffer
+// size, and print nothing themselves.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "absolute_url.h"
+#include "absolute_url.hpp"
+#include "entry_points.h"
+#include "test_support.h"
+
+namespace {
+
+using entry_points::Answer;
+using entry_points::escaped;
+
+// The status that matches what absoluteURL printed.
+absoluteURLStatus statusOf(const std::string &printed) {
+    if (printed.empty())
+        return ABSOLUTE_URL_OK;
+    if (printed == support::kNoSchemeLine)
+        return ABSOLUTE_URL_NO_SCHEME;
+    if (printed == support::kNoHostLine)
+        return ABSOLUTE_URL_NO_HOST;
+    ADD_FAILURE() << "absoluteURL printed an unexpected line: " << escaped(printed);
+    return ABSOLUTE_URL_NO_MEMORY;
+}
+
+// absoluteURL's answer on a pair of C strings, as a status form would give it.
+Answer legacyAnswer(std::string_view url, std::string_view base) {
+    const auto u = support::exactCopy(url);
+    const auto b = support::exactCopy(base);
+    char *got = nullptr;
+    const std::string printed = support::stdoutOf([&] { got = absoluteURL(u.get(), b.get()); });
+    Answer answer{statusOf(printed), ""};
+    if (got == nullptr)
+        ADD_FAILURE() << "absoluteURL answered null";
+    else if (answer.status == ABSOLUTE_URL_OK)
+        answer.text = got;
+    std::free(got);
+    return answer;
+}
+
+// Every entry point on the pair, checked against `expected`; nothing printed.
+void expectEverywhere(std::string_view url, std::string_view base, const Answer &expected) {
+    SCOPED_TRACE("url \"" + escaped(url) + "\" base \"" + escaped(base) + "\"");
+    std::string problem;
+    Answer got;
+    const std::string printed =
+        support::stdoutOf([&] { got = entry_points::resolveEverywhere(url, base, problem); });
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(printed, "") << "a status form printed";
+    EXPECT_EQ(got.status, expected.status) << absoluteURLStatusText(got.status);
+    EXPECT_EQ(escaped(got.text), escaped(expected.text));
+}
+
+class StatusForms : public testing::Test {
+  protected:
+    support::ScopedEncoding encoding_{support::kMessageEncoding};
+    void SetUp() override { ASSERT_TRUE(encoding_.active()); }
+};
+
+TEST_F(StatusForms, AgreeWithAbsoluteURLOnEveryRow) {
+    for (const auto &row : cases::kCases)
+        expectEverywhere(row.url, row.base, legacyAnswer(row.url, row.base));
+}
+
+// The fuzz corpus, compiled in: a reference, a NUL byte and a base each.
+const std::string_view kCorpus[] = {
+#include "corpus_inputs.inc"
+};
+
+TEST_F(StatusForms, AgreeWithAbsoluteURLOnTheFuzzCorpus) {
+    ASSERT_GT(sizeof kCorpus / sizeof kCorpus[0], 1u);
+    for (const std::string_view input : kCorpus) {
+        const std::size_t split = std::min(input.find('\0'), input.size());
+        const std::string_view url = input.substr(0, split);
+        std::string_view base = input.substr(std::min(split + 1, input.size()));
+        base = base.substr(0, std::min(base.find('\0'), base.size()));
+        expectEverywhere(url, base, legacyAnswer(url, base));
+    }
+}
+
+// Inside a given length a NUL byte is an ordinary byte: not a letter, not
+// ':', '/' or '?', and copied as it stands.
+TEST_F(StatusForms, TreatANulInsideTheLengthAsAnOrdinaryByte) {
+    using namespace std::literals;
+    const struct {
+        std::string_view url, base;
+        Answer expected;
+    } rows[] = {
+        {"a\0b"sv, "http://h/d/f"sv, {ABSOLUTE_URL_OK, "http://h/d/a\0b"s}},
+        {"a\0://x"sv, "/d/f"sv, {ABSOLUTE_URL_OK, "/d/a\0://x"s}},
+        {"\0"sv, ""sv, {ABSOLUTE_URL_OK, "\0"s}},
+        {"x"sv, "/d\0/e?q/r"sv, {ABSOLUTE_URL_OK, "/d\0/x"s}},
+        {"x"sv, "/d/e\0?q/r"sv, {ABSOLUTE_URL_OK, "/d/x"s}},
+        {"/p"sv, "http://h\0st/x"sv, {ABSOLUTE_URL_OK, "http://h\0st/p"s}},
+        {"//a"sv, "ht\0tp://h/"sv, {ABSOLUTE_URL_NO_SCHEME, ""}},
+        {"/a"sv, "\0//h/x"sv, {ABSOLUTE_URL_NO_HOST, ""}},
+        {"/a"sv, "http:/\0/h"sv, {ABSOLUTE_URL_NO_HOST, ""}},
+        {":\0"sv, "/d/f"sv, {ABSOLUTE_URL_OK, "/d/\0"s}},
+    };
+    for (const auto &row : rows)
+        expectEverywhere(row.url, row.base, row.expected);
+}
+
+TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
+    // expectEverywhere passes an empty text as a null pointer.
+    expectEverywhere("", "http://bb/cc", {ABSOLUTE_URL_OK, "http://bb/"});
+    expectEverywhere("a", "", {ABSOLUTE_URL_OK, "a"});
+    expectEverywhere("", "", {ABSOLUTE_URL_OK, ""});
+    expectEverywhere("/a", "", {ABSOLUTE_URL_NO_HOST, ""});
+}
+
+TEST(StatusText, NamesEveryStatusAndNeverAnswersNull) {
+    const absoluteURLStatus statuses[] = {ABSOLUTE_URL_OK, ABSOLUTE_URL_NO_SCHEME,
+                                          ABSOLUTE_URL_NO_HOST, ABSOLUTE_URL_NO_MEMORY,
+                                          ABSOLUTE_URL_TOO_SMALL};
+    std::set<std::string> texts;
+    for (const auto status : statuses) {
+        ASSERT_NE(absoluteURLStatusText(status), nullptr);
+        texts.insert(absoluteURLStatusText(status));
+    }
+    EXPECT_EQ(texts.size(), 5u);
+    const int outside = 7; // within the enumeration's range, named by none
+    EXPECT_STREQ(absoluteURLStatusText(static_cast<absoluteURLStatus>(outside)), "unknown status");
+    EXPECT_STREQ(absolute_url::statusText(absolute_url::Status::noHost),
+                 absoluteURLStatusText(ABSOLUTE_URL_NO_HOST));
+}
+
+TEST(CppResult, ConvertsToTrueOnlyWhenResolved) {
+    EXPECT_TRUE(absolute_url::resolve("a", "http://h/d/f"));
+    EXPECT_FALSE(absolute_url::resolve("//a", "xx"));
+}
+
+// A Base keeps answering after its original, or what it was made from, is gone.
+TEST(CppBase, OwnsItsText) {
+    std::string text = "http://h/d/f";
+    auto base = std::make_unique<absolute_url::Base>(text);
+    text.assign(64, 'z');
+    const absolute_url::Base copy = *base;
+    base.reset();
+    EXPECT_EQ(copy.resolve("/x").text, "http://h/x");
+    EXPECT_EQ(copy.text(), "http://h/d/f");
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// Runs one reference and one base through every status-returning entry
+// point, C and C++, and tells whether they all give the same answer; the
+// buffer forms are tried at the sizes around the answer's, with guard bytes
+// after the buffer. Shared by the tests and the fuzzer, so it needs no test
+// framework.
+#ifndef ABSOLUTE_URL_TESTS_ENTRY_POINTS_H
+#define ABSOLUTE_URL_TESTS_ENTRY_POINTS_H
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "absolute_url.h"
+#include "absolute_url.hpp"
+#include "exact_copy.h"
+
+namespace entry_points {
+
+struct Answer {
+    absoluteURLStatus status;
+    std::string text; // empty unless status is ABSOLUTE_URL_OK
+};
+
+inline bool operator==(const Answer &a, const Answer &b) {
+    return a.status == b.status && a.text == b.text;
+}
+
+// The text with its unprintable bytes escaped, for reports.
+inline std::string escaped(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += byte;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+inline std::string describe(const Answer &answer) {
+    return std::string(absoluteURLStatusText(answer.status)) + " \"" + escaped(answer.text) + "\"";
+}
+
+// Collects the answers of the entry points and the first disagreement.
+class Checker {
+  public:
+    explicit Checker(Answer expected) : expected_(std::move(expected)) {}
+
+    void expect(const char *form, const Answer &got) {
+        if (got == expected_ || !problem_.empty())
+            return;
+        problem_ = std::string(form) + " answered " + describe(got) + ", expected " +
+                   describe(expected_);
+    }
+    void fail(const std::string &what) {
+        if (problem_.empty())
+            problem_ = what;
+    }
+    const std::string &problem() const { return problem_; }
+    const Answer &expected() const { return expected_; }
+
+  private:
+    Answer expected_;
+    std::string problem_;
+};
+
+// An allocating C form: *result is the answer of `length` bytes (the length
+// that a buffer form measured: a NUL may be inside) on OK, NULL otherwise.
+template <typename Resolve>
+Answer allocated(Checker &checker, const char *form, std::size_t length, Resolve resolve) {
+    static char unset;
+    char *result = &unset;
+    Answer answer{resolve(&result), ""};
+    if (result == &unset) {
+        checker.fail(std::string(form) + " left *result unset");
+        return answer;
+    }
+    if (answer.status == ABSOLUTE_URL_OK && result != nullptr) {
+        answer.text.assign(result, length);
+        if (result[length] != '\0')
+            checker.fail(std::string(form) + " gave no NUL after the answer");
+    } else if (result != nullptr) {
+        checker.fail(std::string(form) + " left *result non-null on " +
+                     absoluteURLStatusText(answer.status));
+    }
+    if (answer.status == ABSOLUTE_URL_OK && result == nullptr)
+        checker.fail(std::string(form) + " answered OK with a null result");
+    std::free(answer.status == ABSOLUTE_URL_OK ? result : nullptr);
+    return answer;
+}
+
+// A C buffer form, `into(buffer, size, length)`, tried without a buffer and at
+// sizes 0, one short of the answer, exactly the answer and more.
+template <typename Into> void buffered(Checker &checker, const char *form, Into into) {
+    const Answer &expected = checker.expected();
+    const std::size_t needed = expected.text.size() + 1;
+    constexpr std::size_t kGuard = 8;
+    constexpr char kGuardByte = '\x5A';
+    std::vector<std::size_t> sizes = {0, needed - 1, needed, needed + kGuard};
+    std::size_t length = 12345;
+    const absoluteURLStatus measured = into(nullptr, 0, &length);
+    const bool ok = expected.status == ABSOLUTE_URL_OK;
+    if (measured != (ok ? ABSOLUTE_URL_TOO_SMALL : expected.status) ||
+        length != (ok ? expected.text.size() : 0))
+        checker.fail(std::string(form) + " measuring call gave " + absoluteURLStatusText(measured) +
+                     ", length " + std::to_string(length));
+    for (const std::size_t size : sizes) {
+        std::vector<char> storage(size + kGuard, kGuardByte);
+        length = 12345;
+        const absoluteURLStatus status = into(storage.data(), size, &length);
+        const std::string at = std::string(form) + " at size " + std::to_string(size);
+        for (std::size_t i = size; i < storage.size(); ++i) {
+            if (storage[i] != kGuardByte) {
+                checker.fail(at + " wrote past the buffer");
+                break;
+            }
+        }
+        const bool fits = ok && size >= needed;
+        if (fits) {
+            const bool answered = status == ABSOLUTE_URL_OK && length < size;
+            checker.expect(at.c_str(),
+                           {status, answered ? std::string(storage.data(), length) : ""});
+            if (!answered)
+                continue;
+            if (length != expected.text.size() || storage[length] != '\0')
+                checker.fail(at + " gave no NUL after the answer");
+            continue;
+        }
+        const absoluteURLStatus due = ok ? ABSOLUTE_URL_TOO_SMALL : expected.status;
+        if (status != due || length != (ok ? expected.text.size() : 0))
+            checker.fail(at + " gave " + absoluteURLStatusText(status) + ", length " +
+                         std::to_string(length));
+        if (size > 0 && storage[0] != '\0')
+            checker.fail(at + " left something other than an empty string");
+    }
+    // The length is optional.
+    std::vector<char> storage(needed + kGuard, kGuardByte);
+    const absoluteURLStatus status = into(storage.data(), needed, nullptr);
+    checker.expect((std::string(form) + " without a length").c_str(),
+                   {status, status == ABSOLUTE_URL_OK ? std::string(storage.data(), needed - 1)
+                                                      : std::string()});
+}
+
+inline Answer fromCpp(const absolute_url::Result &result) {
+    return {static_cast<absoluteURLStatus>(result.status), result.text};
+}
+inline Answer fromCpp(absolute_url::Status status, const std::string &text) {
+    return {static_cast<absoluteURLStatus>(status), text};
+}
+
+// The C++ forms of a Base, copied and moved ones included.
+inline void throughBase(Checker &checker, const absolute_url::Base &base, const char *form,
+                        std::string_view url) {
+    checker.expect(form, fromCpp(base.resolve(url)));
+    std::string out = "left over from an earlier answer, long enough to need the heap";
+    const absolute_url::Status status = base.resolveInto(out, url);
+    checker.expect(form, fromCpp(status, out));
+}
+
+// Every entry point on (url, base); returns the answer they agree on (that of
+// absoluteURLResolveInto) and sets `problem` to the first disagreement, or leaves it empty.
+inline Answer resolveEverywhere(std::string_view url, std::string_view base,
+                                std::string &problem) {
+    const support::HeapText urlBytes = support::exactBytes(url);
+    const support::HeapText baseBytes = support::exactBytes(base);
+    const char *u = urlBytes.get();
+    const char *b = baseBytes.get();
+    const std::size_t ul = url.size();
+    const std::size_t bl = base.size();
+
+    // The answer, sized by a measuring call and then filled in.
+    std::size_t length = 0;
+    Answer answer{absoluteURLResolveInto(nullptr, 0, &length, u, ul, b, bl), ""};
+    if (answer.status == ABSOLUTE_URL_TOO_SMALL) {
+        std::vector<char> storage(length + 1);
+        answer.status = absoluteURLResolveInto(storage.data(), storage.size(), nullptr, u, ul, b, bl);
+        answer.text.assign(storage.data(), length);
+    }
+    Checker checker{answer};
+    checker.expect("absoluteURLResolve",
+                   allocated(checker, "absoluteURLResolve", length, [&](char **result) {
+                       return absoluteURLResolve(u, ul, b, bl, result);
+                   }));
+    buffered(checker, "absoluteURLResolveInto", [&](char *buffer, std::size_t size, std::size_t *n) {
+        return absoluteURLResolveInto(buffer, size, n, u, ul, b, bl);
+    });
+    absoluteURLBase prepared;
+    absoluteURLPrepareBase(&prepared, b, bl);
+    checker.expect("absoluteURLResolvePrepared",
+                   allocated(checker, "absoluteURLResolvePrepared", length, [&](char **result) {
+                       return absoluteURLResolvePrepared(&prepared, u, ul, result);
+                   }));
+    buffered(checker, "absoluteURLResolvePreparedInto",
+             [&](char *buffer, std::size_t size, std::size_t *n) {
+                 return absoluteURLResolvePreparedInto(&prepared, buffer, size, n, u, ul);
+             });
+
+    const std::string_view urlView(u, ul);
+    const std::string_view baseView(b, bl);
+    checker.expect("absolute_url::resolve", fromCpp(absolute_url::resolve(urlView, baseView)));
+    std::string out = "x";
+    absolute_url::Status status = absolute_url::resolveInto(out, urlView, baseView);
+    checker.expect("absolute_url::resolveInto", fromCpp(status, out));
+    out.assign(4096, 'y'); // a large capacity, reused
+    status = absolute_url::resolveInto(out, urlView, baseView);
+    checker.expect("absolute_url::resolveInto, reusing", fromCpp(status, out));
+
+    const absolute_url::Base original{std::string(base)};
+    throughBase(checker, original, "absolute_url::Base", urlView);
+    const absolute_url::Base copied(original);
+    throughBase(checker, copied, "absolute_url::Base, copied", urlView);
+    absolute_url::Base source{std::string(base)};
+    const absolute_url::Base moved(std::move(source));
+    throughBase(checker, moved, "absolute_url::Base, moved", urlView);
+    absolute_url::Base assigned{"unrelated:/base"};
+    assigned = copied;
+    throughBase(checker, assigned, "absolute_url::Base, copy-assigned", urlView);
+    absolute_url::Base moveAssigned{"x"};
+    moveAssigned = absolute_url::Base{std::string(base)};
+    throughBase(checker, moveAssigned, "absolute_url::Base, move-assigned", urlView);
+    if (moved.text() != base)
+        checker.fail("absolute_url::Base::text differs from the base");
+
+    problem = checker.problem();
+    return answer;
+}
+
+} // namespace entry_points
+
+#endif // ABSOLUTE_URL_TESTS_ENTRY_POINTS_H
