@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ struct InputSet {
     std::string name;
     std::string base;
     std::vector<std::string> references;
-    bool long_input; // reported per byte as well
+    bool longInput; // reported per byte as well
 };
 
 constexpr const char *kPageBase = "http://example.com/dir/sub/page.html?x=1";
@@ -121,6 +123,114 @@ std::string answerOf(const std::string &url, const std::string &base) {
     return text;
 }
 
+// One contender on one set: `round` resolves every reference of the set once,
+// releasing what it makes. The timed runs and the instruction counts both
+// repeat it, so they measure the same code.
+struct Contender {
+    std::string name;
+    std::function<void()> round;
+    int differing; // answers that differ from absoluteURL's, or -1
+};
+
+// The status forms, each fed the lengths it takes (known to a caller that
+// holds its texts as pointer + length) and, when prepared, the base once.
+std::vector<Contender> statusForms(const InputSet &set) {
+    struct Texts {
+        std::vector<std::pair<const char *, std::size_t>> references;
+        std::string base;
+        absoluteURLBase prepared{};
+        std::vector<char> buffer;
+    };
+    auto texts = std::make_shared<Texts>();
+    texts->base = set.base;
+    std::size_t longest = 0;
+    for (const auto &reference : set.references) {
+        texts->references.emplace_back(reference.c_str(), reference.size());
+        longest = std::max(longest, reference.size());
+    }
+    absoluteURLPrepareBase(&texts->prepared, texts->base.c_str(), texts->base.size());
+    texts->buffer.resize(longest + texts->base.size() + 1);
+    return {
+        {"prepared_into_buffer",
+         [texts] {
+             for (const auto &[url, length] : texts->references) {
+                 std::size_t written = 0;
+                 benchmark::DoNotOptimize(absoluteURLResolvePreparedInto(
+                     &texts->prepared, texts->buffer.data(), texts->buffer.size(), &written, url,
+                     length));
+                 benchmark::ClobberMemory();
+             }
+         },
+         -1},
+        {"prepared_allocating",
+         [texts] {
+             for (const auto &[url, length] : texts->references) {
+                 char *result = nullptr;
+                 absoluteURLResolvePrepared(&texts->prepared, url, length, &result);
+                 benchmark::DoNotOptimize(result);
+                 std::free(result);
+             }
+         },
+         -1},
+        {"one_shot_into_buffer",
+         [texts] {
+             for (const auto &[url, length] : texts->references) {
+                 std::size_t written = 0;
+                 benchmark::DoNotOptimize(absoluteURLResolveInto(
+                     texts->buffer.data(), texts->buffer.size(), &written, url, length,
+                     texts->base.data(), texts->base.size()));
+                 benchmark::ClobberMemory();
+             }
+         },
+         -1},
+    };
+}
+
+// Every contender on one set: absoluteURL, the floor, the status forms and
+// the peers that this build has.
+std::vector<Contender> contendersFor(const InputSet &set, const std::vector<peers::Peer> &peerList) {
+    std::vector<Contender> contenders;
+    contenders.push_back({"absoluteURL",
+                          [&set] {
+                              const char *base = set.base.c_str();
+                              for (const auto &reference : set.references) {
+                                  char *result = absoluteURL(reference.c_str(), base);
+                                  benchmark::DoNotOptimize(result);
+                                  std::free(result);
+                              }
+                          },
+                          -1});
+    auto shapes = std::make_shared<std::vector<FloorShape>>();
+    for (const auto &reference : set.references)
+        shapes->push_back(shapeOf(reference, set.base));
+    contenders.push_back({"floor",
+                          [&set, shapes] {
+                              const char *base = set.base.c_str();
+                              for (std::size_t i = 0; i < set.references.size(); ++i) {
+                                  char *result =
+                                      floorCall(set.references[i].c_str(), base, (*shapes)[i]);
+                                  benchmark::DoNotOptimize(result);
+                                  std::free(result);
+                              }
+                          },
+                          -1});
+    for (auto &form : statusForms(set))
+        contenders.push_back(std::move(form));
+    for (const auto &peer : peerList) {
+        std::shared_ptr<peers::Resolver> resolver = peer.bind(set.base);
+        int differing = 0;
+        for (const auto &reference : set.references)
+            differing += resolver->answer(reference.c_str()) != answerOf(reference, set.base);
+        contenders.push_back({peer.name,
+                              [&set, resolver] {
+                                  for (const auto &reference : set.references)
+                                      resolver->resolve(reference.c_str());
+                              },
+                              differing});
+    }
+    return contenders;
+}
+
 // What the summary needs to know of each benchmark, by its name.
 struct Entry {
     std::string set;
@@ -133,51 +243,26 @@ struct Entry {
 std::map<std::string, Entry> entries;
 std::vector<std::string> order;
 
-template <typename Run>
-void add(const InputSet &set, const std::string &contender, int differing, Run run) {
-    const std::string name = set.name + "/" + contender;
-    const std::size_t bytes = set.long_input ? set.references.front().size() + set.base.size() : 0;
-    entries[name] = {set.name, contender, set.references.size(), bytes, differing, 0};
+void add(const InputSet &set, const Contender &contender) {
+    const std::string name = set.name + "/" + contender.name;
+    const std::size_t bytes = set.longInput ? set.references.front().size() + set.base.size() : 0;
+    entries[name] = {set.name, contender.name, set.references.size(), bytes, contender.differing,
+                     0};
     order.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [round = contender.round](benchmark::State &state) {
+                                     for (auto _ : state)
+                                         round();
+                                 })
+        ->Unit(benchmark::kNanosecond);
 }
 
-void runAbsoluteURL(benchmark::State &state, const InputSet &set) {
-    const char *base = set.base.c_str();
-    for (auto _ : state) {
-        for (const auto &reference : set.references) {
-            char *result = absoluteURL(reference.c_str(), base);
-            benchmark::DoNotOptimize(result);
-            std::free(result);
-        }
-    }
-}
-
-void runFloor(benchmark::State &state, const InputSet &set) {
-    std::vector<FloorShape> shapes;
-    for (const auto &reference : set.references)
-        shapes.push_back(shapeOf(reference, set.base));
-    const char *base = set.base.c_str();
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < set.references.size(); ++i) {
-            char *result = floorCall(set.references[i].c_str(), base, shapes[i]);
-            benchmark::DoNotOptimize(result);
-            std::free(result);
-        }
-    }
-}
-
-void runPeer(benchmark::State &state, const InputSet &set, const peers::Peer &peer) {
-    const auto resolver = peer.bind(set.base);
-    for (auto _ : state) {
-        for (const auto &reference : set.references)
-            resolver->resolve(reference.c_str());
-    }
-}
-
-// Keeps the fastest repetition of each benchmark for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// Keeps the fastest repetition of each benchmark for the summary, and prints
+// nothing itself: the summary tables are the output (--benchmark_out gives
+// every run as JSON).
+class SummaryReporter : public benchmark::BenchmarkReporter {
   public:
+    bool ReportContext(const Context &) override { return true; }
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const auto &run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
@@ -190,32 +275,35 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             if (best == 0 || ns < best)
                 best = ns;
         }
-        ConsoleReporter::ReportRuns(runs);
     }
 };
 
-// Heap requests made by absoluteURL over each set, against the sizes of its
-// answers: one request per call, of exactly the result's size, is the goal.
+// Heap requests made by absoluteURL and the status forms over each set,
+// against the sizes of absoluteURL's answers: one request per call, of exactly
+// the result's size, for the allocating forms, and none for the others.
 void printMemory(const std::vector<InputSet> &sets) {
 #ifndef COUNT_ALLOCATIONS
+    (void)sets;
     std::puts("\nheap requests not counted: the library is shared");
-    return;
-#endif
-    std::printf("\n%-26s %8s %10s %14s %14s\n", "inputs", "calls", "requests", "bytes requested",
-                "result bytes");
+#else
+    std::printf("\n%-26s %-22s %8s %10s %14s %14s\n", "inputs", "contender", "calls", "requests",
+                "bytes requested", "result bytes");
     for (const auto &set : sets) {
         std::size_t resultBytes = 0;
-        allocation_count::Counts counts;
-        for (const auto &reference : set.references) {
+        for (const auto &reference : set.references)
+            resultBytes += answerOf(reference, set.base).size() + 1;
+        for (const auto &contender : contendersFor(set, {})) {
+            if (contender.name == "floor")
+                continue;
             allocation_count::start();
-            char *result = absoluteURL(reference.c_str(), set.base.c_str());
-            counts += allocation_count::stop();
-            resultBytes += result != nullptr ? std::strlen(result) + 1 : 0;
-            std::free(result);
+            contender.round();
+            const allocation_count::Counts counts = allocation_count::stop();
+            std::printf("%-26s %-22s %8zu %10zu %14zu %14zu\n", set.name.c_str(),
+                        contender.name.c_str(), set.references.size(), counts.requests,
+                        counts.bytes, resultBytes);
         }
-        std::printf("%-26s %8zu %10zu %14zu %14zu\n", set.name.c_str(), set.references.size(),
-                    counts.requests, counts.bytes, resultBytes);
     }
+#endif
 }
 
 void printSummary() {
@@ -263,48 +351,24 @@ void countInstructions(const std::string &name, std::size_t calls, Loop loop) {
 #endif
 }
 
-int countAllInstructions(const std::vector<InputSet> &sets, const std::vector<peers::Peer> &peers) {
+int countAllInstructions(const std::vector<InputSet> &sets, const std::vector<peers::Peer> &peerList) {
 #ifndef HAVE_CALLGRIND
+    (void)sets;
+    (void)peerList;
     std::fputs("built without valgrind/callgrind.h\n", stderr);
     return 1;
 #else
     constexpr std::size_t kRounds = 2000;
     for (const auto &set : sets) {
-        if (set.long_input)
+        if (set.longInput)
             continue;
-        const std::size_t calls = kRounds * set.references.size();
-        const char *base = set.base.c_str();
-        // Warm up caches and the allocator, as the timed runs are.
-        for (const auto &reference : set.references)
-            std::free(absoluteURL(reference.c_str(), base));
-        countInstructions(set.name + "/absoluteURL", calls, [&] {
-            for (std::size_t round = 0; round < kRounds; ++round)
-                for (const auto &reference : set.references) {
-                    char *result = absoluteURL(reference.c_str(), base);
-                    benchmark::DoNotOptimize(result);
-                    std::free(result);
-                }
-        });
-        std::vector<FloorShape> shapes;
-        for (const auto &reference : set.references)
-            shapes.push_back(shapeOf(reference, set.base));
-        countInstructions(set.name + "/floor", calls, [&] {
-            for (std::size_t round = 0; round < kRounds; ++round)
-                for (std::size_t i = 0; i < set.references.size(); ++i) {
-                    char *result = floorCall(set.references[i].c_str(), base, shapes[i]);
-                    benchmark::DoNotOptimize(result);
-                    std::free(result);
-                }
-        });
-        for (const auto &peer : peers) {
-            const auto resolver = peer.bind(set.base);
-            for (const auto &reference : set.references)
-                resolver->resolve(reference.c_str());
-            countInstructions(set.name + "/" + peer.name, calls, [&] {
-                for (std::size_t round = 0; round < kRounds; ++round)
-                    for (const auto &reference : set.references)
-                        resolver->resolve(reference.c_str());
-            });
+        for (const auto &contender : contendersFor(set, peerList)) {
+            contender.round(); // caches and the allocator warm, as in the timed runs
+            countInstructions(set.name + "/" + contender.name, kRounds * set.references.size(),
+                              [&] {
+                                  for (std::size_t round = 0; round < kRounds; ++round)
+                                      contender.round();
+                              });
         }
     }
     return 0;
@@ -321,17 +385,8 @@ int main(int argc, char **argv) {
         return countAllInstructions(sets, peerList);
 
     for (const auto &set : sets) {
-        add(set, "absoluteURL", -1,
-            [&set](benchmark::State &state) { runAbsoluteURL(state, set); });
-        add(set, "floor", -1, [&set](benchmark::State &state) { runFloor(state, set); });
-        for (const auto &peer : peerList) {
-            int differing = 0;
-            const auto resolver = peer.bind(set.base);
-            for (const auto &reference : set.references)
-                differing += resolver->answer(reference.c_str()) != answerOf(reference, set.base);
-            add(set, peer.name, differing,
-                [&set, &peer](benchmark::State &state) { runPeer(state, set, peer); });
-        }
+        for (const auto &contender : contendersFor(set, peerList))
+            add(set, contender);
     }
 
     benchmark::Initialize(&argc, argv);

@@ -10,51 +10,51 @@
 
 namespace {
 
-// A new copy of the reference, `length` bytes before its NUL, that free()
-// releases, or null.
-char *copyText(const char *text, std::size_t length) {
+// A new copy of `text` that free() releases, or null.
+char *copyText(const char *text) {
 #ifdef _WIN32
-    (void)length;
     return _strdup(text);
 #else
-    char *copy = static_cast<char *>(std::malloc(length + 1));
+    const std::size_t size = std::strlen(text) + 1;
+    char *copy = static_cast<char *>(std::malloc(size));
     if (copy != nullptr)
-        std::memcpy(copy, text, length + 1);
+        std::memcpy(copy, text, size);
     return copy;
 #endif
 }
 
 // The planned join in one new string; on failure, the diagnostic and a copy
 // of the whole reference.
-char *join(const splice::Plan &plan, const char *url, std::size_t urlLength) {
+char *join(const splice::Plan &plan, const char *url) {
     const std::size_t size = plan.length() + 1;
     char *joined = static_cast<char *>(std::malloc(size));
     if (joined == nullptr) {
         printMessage(L"L%u:malloc(%u)エラー", static_cast<unsigned>(__LINE__),
                      static_cast<unsigned>(size));
-        return copyText(url, urlLength);
+        return copyText(url);
     }
-    splice::write(joined, plan);
+    // Both arguments are C strings here: the rest is copied with its NUL.
+    std::memcpy(joined, plan.base, plan.kept);
+    std::memcpy(joined + plan.kept, plan.rest, plan.restLength + 1);
     return joined;
 }
 
 } // namespace
 
 char *absoluteURL(const char *url, const char *base) {
-    const std::size_t urlLength = std::strlen(url);
-    const splice::Reference reference = splice::readReference(url, urlLength);
+    const splice::Reference reference = splice::readReference<false>(url, 0);
     // A scheme-qualified reference is a plain copy: nothing to report, even
     // when the copy fails.
     if (reference.need == splice::Need::nothing)
-        return copyText(url, urlLength);
+        return copyText(url);
 
     const std::size_t kept = splice::lend(splice::TerminatedText{base}, reference.need);
     if (kept == splice::kNothing) {
         printMessage(reference.need == splice::Need::scheme ? L"ベースURLにスキーマがありません"
                                                             : L"ベースURLにホスト名がありません");
-        return copyText(url, urlLength);
+        return copyText(url);
     }
-    const splice::Plan plan{ABSOLUTE_URL_OK, base, kept, url + reference.colons,
-                            urlLength - reference.colons};
-    return join(plan, url, urlLength);
+    const char *rest = url + reference.colons;
+    const splice::Plan plan{ABSOLUTE_URL_OK, base, kept, rest, std::strlen(rest)};
+    return join(plan, url);
 }

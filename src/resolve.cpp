@@ -6,12 +6,12 @@
 
 namespace {
 
-splice::Plan planOneShot(const char *url, std::size_t urlLength, const char *base,
+SPLICE_INLINE splice::Plan planOneShot(const char *url, std::size_t urlLength, const char *base,
                          std::size_t baseLength) {
     return splice::plan(url, urlLength, base, splice::BoundedText{base, base + baseLength});
 }
 
-splice::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
+SPLICE_INLINE splice::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
                           std::size_t urlLength) {
     return splice::plan(url, urlLength, prepared->text_, *prepared);
 }

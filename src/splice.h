@@ -12,6 +12,14 @@
 
 #include "absolute_url.h"
 
+// The core is small and on every entry point's path: inlined whole, so that
+// each entry point is one function with no calls but the C library's.
+#if defined(__GNUC__)
+#define SPLICE_INLINE inline __attribute__((always_inline))
+#else
+#define SPLICE_INLINE inline
+#endif
+
 namespace splice {
 
 // What a base lends when it cannot lend what a reference needs.
@@ -31,7 +39,7 @@ inline constexpr std::array<bool, 256> kLetters = letterTable();
 inline bool isLetter(char c) { return kLetters[static_cast<unsigned char>(c)]; }
 
 // The number of ASCII letters that `text` starts with, within `length`.
-inline std::size_t leadingLetters(const char *text, std::size_t length) {
+SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     std::size_t count = 0;
     while (count < length && isLetter(text[count]))
         ++count;
@@ -59,7 +67,7 @@ struct BoundedText {
     const char *end;
 
     // The first `c` at or after `from`, or the end.
-    const char *find(const char *from, char c) const {
+    SPLICE_INLINE const char *find(const char *from, char c) const {
         if (from == end)
             return end;
         const void *found = std::memchr(from, c, static_cast<std::size_t>(end - from));
@@ -73,7 +81,7 @@ struct BoundedText {
 struct TerminatedText {
     const char *begin;
 
-    const char *find(const char *from, char c) const {
+    SPLICE_INLINE const char *find(const char *from, char c) const {
 #ifdef __GLIBC__
         return strchrnul(from, c);
 #else
@@ -99,26 +107,33 @@ struct Reference {
     std::size_t colons; // leading ':' that the join drops and a copy keeps
 };
 
-// Reads what a reference needs. It is scheme-qualified when its first "://"
-// follows letters alone; the first byte that is not a letter settles it.
-inline Reference readReference(const char *url, std::size_t length) {
-    const std::size_t letters = leadingLetters(url, length);
-    if (letters > 0 && length - letters >= 3 && url[letters] == ':' && url[letters + 1] == '/' &&
-        url[letters + 2] == '/')
-        return {Need::nothing, 0};
+// Reads what a reference needs: within `length` bytes when kBounded, up to
+// its NUL otherwise (where `length` is not used). It is scheme-qualified when
+// its first "://" follows letters alone; the first byte that is not a letter
+// settles it, so a long reference is never searched for "://".
+template <bool kBounded> SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
+    const auto has = [&](std::size_t i) { return !kBounded || i < length; };
+    std::size_t letters = 0;
+    while (has(letters) && isLetter(url[letters]))
+        ++letters;
+    if (letters > 0) {
+        // Unbounded, each test stops at the NUL before the next is made.
+        const bool qualified = has(letters + 2) && url[letters] == ':' &&
+                               url[letters + 1] == '/' && url[letters + 2] == '/';
+        // Otherwise it starts with a letter: no colon to drop, no slash.
+        return {qualified ? Need::nothing : Need::directory, 0};
+    }
     std::size_t colons = 0;
-    while (colons < length && url[colons] == ':')
+    while (has(colons) && url[colons] == ':')
         ++colons;
-    const char *rest = url + colons;
-    const std::size_t restLength = length - colons;
-    if (restLength >= 1 && rest[0] == '/')
-        return {restLength >= 2 && rest[1] == '/' ? Need::scheme : Need::host, colons};
+    if (has(colons) && url[colons] == '/')
+        return {has(colons + 1) && url[colons + 1] == '/' ? Need::scheme : Need::host, colons};
     return {Need::directory, colons};
 }
 
 // For a network-path reference: the base through its first ':', when letters
 // alone (or nothing) stand before it.
-template <typename Text> std::size_t schemeLend(const Text &base) {
+template <typename Text> SPLICE_INLINE std::size_t schemeLend(const Text &base) {
     const char *colon = base.find(base.begin, ':');
     if (!base.holds(colon, ':'))
         return kNothing;
@@ -130,7 +145,7 @@ template <typename Text> std::size_t schemeLend(const Text &base) {
 // the host following "scheme://" or a leading "//". A "://" with letters alone
 // before it can only start at the scheme's colon, so `scheme` (what
 // schemeLend gave) settles the first form.
-template <typename Text> std::size_t hostLend(const Text &base, std::size_t scheme) {
+template <typename Text> SPLICE_INLINE std::size_t hostLend(const Text &base, std::size_t scheme) {
     const char *host = nullptr;
     if (scheme != kNothing && base.holds(base.begin + scheme, '/') &&
         base.holds(base.begin + scheme + 1, '/'))
@@ -144,14 +159,14 @@ template <typename Text> std::size_t hostLend(const Text &base, std::size_t sche
 
 // For a relative-path reference: the base through the last '/' before its
 // first '?', so that a '/' inside the query is ignored; nothing without one.
-template <typename Text> std::size_t directoryLend(const Text &base) {
+template <typename Text> SPLICE_INLINE std::size_t directoryLend(const Text &base) {
     const char *query = base.find(base.begin, '?');
     const char *slash = lastSlash(base.begin, static_cast<std::size_t>(query - base.begin));
     return slash == nullptr ? 0 : static_cast<std::size_t>(slash - base.begin) + 1;
 }
 
 // What `base` lends to a reference with this need, found on the spot.
-template <typename Text> std::size_t lend(const Text &base, Need need) {
+template <typename Text> SPLICE_INLINE std::size_t lend(const Text &base, Need need) {
     switch (need) {
     case Need::scheme:
         return schemeLend(base);
@@ -175,7 +190,7 @@ inline void prepare(absoluteURLBase &prepared, const char *text, std::size_t len
     prepared.directory_ = directoryLend(base);
 }
 
-inline std::size_t lend(const absoluteURLBase &prepared, Need need) {
+SPLICE_INLINE std::size_t lend(const absoluteURLBase &prepared, Need need) {
     switch (need) {
     case Need::scheme:
         return prepared.scheme_;
@@ -204,8 +219,8 @@ struct Plan {
 // Plans the answer for `url` against a base that lends through `lender`
 // (a BoundedText or a prepared base).
 template <typename Lender>
-Plan plan(const char *url, std::size_t urlLength, const char *baseText, const Lender &lender) {
-    const Reference reference = readReference(url, urlLength);
+SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText, const Lender &lender) {
+    const Reference reference = readReference<true>(url, urlLength);
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, url, urlLength};
     const std::size_t kept = lend(lender, reference.need);
@@ -217,7 +232,7 @@ Plan plan(const char *url, std::size_t urlLength, const char *baseText, const Le
 }
 
 // Writes the planned answer and its NUL at `out`, which has room for them.
-inline void write(char *out, const Plan &plan) {
+SPLICE_INLINE void write(char *out, const Plan &plan) {
     // Either part may be empty with a null pointer; memcpy must not see one.
     if (plan.kept > 0)
         std::memcpy(out, plan.base, plan.kept);
@@ -227,7 +242,7 @@ inline void write(char *out, const Plan &plan) {
 }
 
 // Delivers into one new heap block of exactly the answer's size.
-inline absoluteURLStatus deliverNew(const Plan &plan, char **result) {
+SPLICE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
     *result = nullptr;
     if (plan.status != ABSOLUTE_URL_OK)
         return plan.status;
@@ -241,7 +256,7 @@ inline absoluteURLStatus deliverNew(const Plan &plan, char **result) {
 
 // Delivers into a caller's buffer: the whole answer or, when it does not fit,
 // an empty string; nothing at or past buffer + size.
-inline absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
+SPLICE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
                                      std::size_t *length) {
     const bool ok = plan.status == ABSOLUTE_URL_OK;
     if (length != nullptr)

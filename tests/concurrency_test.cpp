@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "absolute_url.h"
+#include "absolute_url.hpp"
 #include "test_support.h"
 
 namespace {
@@ -74,6 +75,34 @@ TEST(Concurrency, ThreadsResolveAtOnceAndPrintWholeLines) {
     }
     EXPECT_EQ(noScheme, expectedNoScheme * kThreads * kRounds);
     EXPECT_EQ(noHost, expectedNoHost * kThreads * kRounds);
+}
+
+// One prepared base, C and C++, serves several threads at once.
+TEST(Concurrency, ThreadsShareOnePreparedBase) {
+    const char *text = "http://bb/cc/xx?";
+    absoluteURLBase prepared;
+    absoluteURLPrepareBase(&prepared, text, std::strlen(text));
+    const absolute_url::Base base{text};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            std::string out;
+            char buffer[64];
+            for (int round = 0; round < kRounds * 10; ++round) {
+                std::size_t length = 0;
+                const absoluteURLStatus status = absoluteURLResolvePreparedInto(
+                    &prepared, buffer, sizeof buffer, &length, "a", 1);
+                if (status != ABSOLUTE_URL_OK || std::strcmp(buffer, "http://bb/cc/a") != 0)
+                    ++wrong;
+                if (base.resolveInto(out, "/p") != absolute_url::Status::ok || out != "http://bb/p")
+                    ++wrong;
+            }
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace
