@@ -27,9 +27,10 @@ for kind in static shared; do
     cmake --install "$scratch/$kind/build" --prefix "$prefix" >/dev/null
 
     if [[ $kind == shared ]]; then
-        # Only the public function leaves the shared library.
-        exported=$(nm -D --defined-only "$prefix"/lib*/libabsolute_url.so | awk '{print $3}' | sort)
-        if [[ $exported != absoluteURL ]]; then
+        # Only the public C functions leave the shared library.
+        exported=$(nm -D --defined-only "$prefix"/lib*/libabsolute_url.so | awk '{print $3}' | sort | tr '\n' ' ')
+        expected="absoluteURL absoluteURLPrepareBase absoluteURLResolve absoluteURLResolveInto absoluteURLResolvePrepared absoluteURLResolvePreparedInto absoluteURLStatusText "
+        if [[ $exported != "$expected" ]]; then
             echo "install check: the shared library exports: $exported" >&2
             exit 1
         fi

@@ -1,14 +1,13 @@
+// A C++ user of the installed headers: the status-returning layer.
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
-#include <absolute_url.h>
+#include <absolute_url.hpp>
 
 int main() {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(
-        absoluteURL("/abs/path", "http://example.com/dir/page.html?x=1"), &std::free);
+    const absolute_url::Base base{"http://example.com/dir/page.html?x=1"};
+    const absolute_url::Result resolved = base.resolve("/abs/path");
     if (!resolved)
         return 1;
-    std::puts(resolved.get());
+    std::puts(resolved.text.c_str());
     return 0;
 }
