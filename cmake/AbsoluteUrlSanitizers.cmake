@@ -7,6 +7,12 @@ if(ABSOLUTE_URL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 elseif(ABSOLUTE_URL_SANITIZE_THREAD)
+    # Under g++ the thread sanitizer reports a race inside glibc's iconv,
+    # which the message printer reaches; clang's runtime does not.
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "ABSOLUTE_URL_SANITIZE_THREAD needs clang: configure with "
+            "CC=clang CXX=clang++ (packages clang libclang-rt-14-dev)")
+    endif()
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
 endif()

@@ -1,0 +1,278 @@
+// absolute-url: resolves references against one base, from the arguments or
+// one record a line from standard input, and writes one answer per record.
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include <getopt.h>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define READ_INPUT _read
+#define WRITE_OUTPUT _write
+#else
+#include <unistd.h>
+#define READ_INPUT ::read
+#define WRITE_OUTPUT ::write
+#endif
+
+#include "absolute_url.h"
+
+namespace {
+
+constexpr const char *kProgram = "absolute-url";
+
+enum Exit { kResolved = 0, kUnresolved = 1, kUsage = 2, kInputOutput = 3 };
+
+struct Options {
+    char delimiter = '\n';
+    bool quiet = false;
+};
+
+void printUsageLine(std::FILE *out) {
+    std::fprintf(out, "Usage: %s [OPTION]... BASE [REFERENCE]...\n", kProgram);
+}
+
+void printHelp() {
+    printUsageLine(stdout);
+    std::fputs("Resolve each REFERENCE against BASE by putting in front of it the part of BASE\n"
+               "that it leaves out (scheme, scheme and host, or directory); text is spliced,\n"
+               "never normalised. Without REFERENCE, references are read from standard input,\n"
+               "one a line (a CR before the LF is dropped); one answer is written per reference.\n"
+               "\n"
+               "  -0, --null      records end with NUL instead of newline, in and out\n"
+               "  -q, --quiet     no messages about references that cannot be resolved\n"
+               "  -h, --help      show this help and exit\n"
+               "  -V, --version   show the version and exit\n"
+               "\n"
+               "A reference that BASE cannot serve (no scheme or no host to lend) is written\n"
+               "unchanged and named on standard error.\n"
+               "\n"
+               "Exit status: 0 all resolved, 1 some could not be, 2 usage error,\n"
+               "3 input or output error.\n",
+               stdout);
+}
+
+[[noreturn]] void usageError(const std::string &problem) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+    printUsageLine(stderr);
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+    std::exit(kUsage);
+}
+
+// A reader that has gone away is no error of ours: end quietly.
+bool isClosedPipe(int error) {
+#ifdef _WIN32
+    return error == EPIPE || error == EINVAL;
+#else
+    return error == EPIPE;
+#endif
+}
+
+// Standard output through a buffer of its own, written with one system call
+// per flush; its errors end the run, quietly for a closed pipe and with a
+// message (exit 3) otherwise.
+class Output {
+  public:
+    Output() { buffer_.reserve(kCapacity); }
+
+    void write(const char *bytes, std::size_t length) {
+        if (buffer_.size() + length > kCapacity)
+            flush();
+        if (length > kCapacity) {
+            writeAll(bytes, length);
+            return;
+        }
+        buffer_.insert(buffer_.end(), bytes, bytes + length);
+    }
+    void put(char c) {
+        if (buffer_.size() == kCapacity)
+            flush();
+        buffer_.push_back(c);
+    }
+    void flush() {
+        writeAll(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+  private:
+    static constexpr std::size_t kCapacity = 1 << 16;
+
+    static void writeAll(const char *bytes, std::size_t length) {
+        while (length > 0) {
+            const auto chunk = static_cast<unsigned>(std::min<std::size_t>(length, 1u << 30));
+            const auto written = WRITE_OUTPUT(1, bytes, chunk);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail();
+            }
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+        }
+    }
+    [[noreturn]] static void fail() {
+        const int error = errno;
+        if (!isClosedPipe(error))
+            std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(error));
+        std::exit(kInputOutput);
+    }
+
+    std::vector<char> buffer_;
+};
+
+// Resolves references against one prepared base into a buffer that grows as
+// needed, and writes each answer as one record.
+class Resolver {
+  public:
+    Resolver(const char *base, const Options &options, Output &output)
+        : options_(options), output_(output), buffer_(4096) {
+        absoluteURLPrepareBase(&base_, base, std::strlen(base));
+    }
+
+    void resolve(const char *reference, std::size_t length) {
+        std::size_t answer = 0;
+        absoluteURLStatus status = absoluteURLResolvePreparedInto(
+            &base_, buffer_.data(), buffer_.size(), &answer, reference, length);
+        if (status == ABSOLUTE_URL_TOO_SMALL) {
+            buffer_.resize(answer + 1);
+            status = absoluteURLResolvePreparedInto(&base_, buffer_.data(), buffer_.size(),
+                                                    &answer, reference, length);
+        }
+        if (status == ABSOLUTE_URL_OK) {
+            output_.write(buffer_.data(), answer);
+        } else {
+            // As absoluteURL answers: the reference unchanged.
+            output_.write(reference, length);
+            report(reference, length, status);
+        }
+        output_.put(options_.delimiter);
+    }
+
+    bool allResolved() const { return allResolved_; }
+
+  private:
+    void report(const char *reference, std::size_t length, absoluteURLStatus status) {
+        allResolved_ = false;
+        if (!options_.quiet)
+            std::fprintf(stderr, "%s: %.*s: %s\n", kProgram, static_cast<int>(length), reference,
+                         absoluteURLStatusText(status));
+    }
+
+    const Options &options_;
+    Output &output_;
+    absoluteURLBase base_{};
+    std::vector<char> buffer_;
+    bool allResolved_ = true;
+};
+
+// Reads standard input record by record, without a length limit. Output is
+// flushed before every read, so that a program that feeds one line at a time
+// gets each answer before it sends the next.
+void resolveInput(Resolver &resolver, const Options &options, Output &output) {
+    std::vector<char> pending; // the start of a record whose end is not yet read
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+        output.flush();
+        const auto got = READ_INPUT(0, chunk.data(), static_cast<unsigned>(chunk.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            std::fprintf(stderr, "%s: standard input: %s\n", kProgram, std::strerror(errno));
+            std::exit(kInputOutput);
+        }
+        if (got == 0)
+            break;
+        const char *at = chunk.data();
+        const char *end = at + got;
+        while (at < end) {
+            const auto *found = static_cast<const char *>(
+                std::memchr(at, options.delimiter, static_cast<std::size_t>(end - at)));
+            if (found == nullptr) {
+                pending.insert(pending.end(), at, end);
+                break;
+            }
+            const char *record = at;
+            std::size_t length = static_cast<std::size_t>(found - at);
+            if (!pending.empty()) {
+                pending.insert(pending.end(), at, found);
+                record = pending.data();
+                length = pending.size();
+            }
+            if (options.delimiter == '\n' && length > 0 && record[length - 1] == '\r')
+                --length;
+            resolver.resolve(record, length);
+            pending.clear();
+            at = found + 1;
+        }
+    }
+    // The last record may lack its delimiter.
+    if (!pending.empty()) {
+        std::size_t length = pending.size();
+        if (options.delimiter == '\n' && pending[length - 1] == '\r')
+            --length;
+        resolver.resolve(pending.data(), length);
+    }
+}
+
+// Parses the options; returns the index of BASE in argv.
+int parseOptions(int argc, char **argv, Options &options) {
+    static const option kLong[] = {{"null", no_argument, nullptr, '0'},
+                                   {"quiet", no_argument, nullptr, 'q'},
+                                   {"help", no_argument, nullptr, 'h'},
+                                   {"version", no_argument, nullptr, 'V'},
+                                   {nullptr, 0, nullptr, 0}};
+    opterr = 0; // unknown options are reported below, in this tool's words
+    int c = 0;
+    // '+': options stop at BASE, so that references may start with '-'.
+    while ((c = getopt_long(argc, argv, "+0qhV", kLong, nullptr)) != -1) {
+        switch (c) {
+        case '0':
+            options.delimiter = '\0';
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case 'h':
+            printHelp();
+            std::exit(kResolved);
+        case 'V':
+            std::printf("%s %s\n", kProgram, ABSOLUTE_URL_VERSION);
+            std::exit(kResolved);
+        default:
+            usageError(optopt != 0 ? std::string("invalid option -- '") + static_cast<char>(optopt) + "'"
+                                   : std::string("unrecognized option '") + argv[optind - 1] + "'");
+        }
+    }
+    if (optind >= argc)
+        usageError("missing BASE");
+    return optind;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+#ifdef _WIN32
+    // Records are bytes: CR LF is handled here, and answers end with LF alone.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    Options options;
+    const int baseIndex = parseOptions(argc, argv, options);
+    Output output;
+    Resolver resolver(argv[baseIndex], options, output);
+    if (baseIndex + 1 < argc) {
+        for (int i = baseIndex + 1; i < argc; ++i)
+            resolver.resolve(argv[i], std::strlen(argv[i]));
+    } else {
+        resolveInput(resolver, options, output);
+    }
+    output.flush();
+    return resolver.allResolved() ? kResolved : kUnresolved;
+}
