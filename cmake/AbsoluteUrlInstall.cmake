@@ -36,3 +36,11 @@ file(RELATIVE_PATH ABSOLUTE_URL_PC_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgco
 configure_file(cmake/absolute_url.pc.in "${CMAKE_CURRENT_BINARY_DIR}/absolute_url.pc" @ONLY)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/absolute_url.pc"
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The tool and the manual pages.
+if(ABSOLUTE_URL_TOOL)
+    install(TARGETS absolute_url_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES man/absolute-url.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+file(GLOB ABSOLUTE_URL_MAN3 "${PROJECT_SOURCE_DIR}/man/*.3")
+install(FILES ${ABSOLUTE_URL_MAN3} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""absolute-url as a user drives it: arguments and standard input bytes in,
+standard output bytes, standard error and exit status out, one table row a
+case; then a closed pipe, a full disk and a coprocess.
+
+Usage: tool_test.py PROGRAM [EMULATOR...]
+"""
+import os
+import subprocess
+import sys
+
+PROGRAM = sys.argv[1]
+COMMAND = sys.argv[2:] + [PROGRAM]
+BASE = "http://h/d/f?q"
+LONG = b"seg/" * (1 << 18)
+
+# (name, arguments, standard input, standard output, standard error, status);
+# standard error: "" for none, or a text it must contain.
+CASES = [
+    ("arguments, one answer each", [BASE, "a", "/b", "//c", "x://y"], b"",
+     b"http://h/d/a\nhttp://h/b\nhttp://c\nx://y\n", "", 0),
+    ("lines from standard input", [BASE], b"a\n/b\n", b"http://h/d/a\nhttp://h/b\n", "", 0),
+    ("CR before LF dropped, one only", [BASE], b"a\r\nb\r\r\n",
+     b"http://h/d/a\nhttp://h/d/b\r\n", "", 0),
+    ("last line without LF", [BASE], b"a\nb", b"http://h/d/a\nhttp://h/d/b\n", "", 0),
+    ("empty line is the empty reference", [BASE], b"a\n\nb\n",
+     b"http://h/d/a\nhttp://h/d/\nhttp://h/d/b\n", "", 0),
+    ("no input, no output", [BASE], b"", b"", "", 0),
+    ("NUL records", ["-0", BASE], b"a\0b\nc\0/x", b"http://h/d/a\0http://h/d/b\nc\0http://h/x\0",
+     "", 0),
+    ("NUL records, long option, arguments", ["--null", BASE, "a", "b"], b"",
+     b"http://h/d/a\0http://h/d/b\0", "", 0),
+    ("no scheme to lend: unchanged, named, status 1", ["xx", "//a", "b"], b"",
+     b"//a\nb\n", "absolute-url: //a: the base has no scheme to lend", 1),
+    ("no host to lend, and processing goes on", ["xx"], b"/a\nb\n", b"/a\nb\n",
+     "absolute-url: /a: the base has no host to lend", 1),
+    ("quiet", ["-q", "xx", "/a"], b"", b"/a\n", "", 1),
+    ("quiet, long option", ["--quiet", "xx"], b"//a\n", b"//a\n", "", 1),
+    ("-- ends options", ["--", "-base/x", "-q"], b"", b"-base/-q\n", "", 0),
+    ("options stop at BASE", [BASE, "-q"], b"", b"http://h/d/-q\n", "", 0),
+    ("missing BASE", [], b"", b"", "Try 'absolute-url --help'", 2),
+    ("missing BASE after options", ["-q"], b"", b"", "missing BASE", 2),
+    ("unknown short option", ["-x", BASE], b"", b"", "invalid option -- 'x'", 2),
+    ("unknown long option", ["--bogus", BASE], b"", b"", "unrecognized option '--bogus'", 2),
+    ("help", ["--help"], b"", None, "", 0),
+    ("help, short", ["-h"], b"", None, "", 0),
+    ("version", ["--version"], b"", b"absolute-url 1.0.0\n", "", 0),
+    ("version, short", ["-V"], b"", b"absolute-url 1.0.0\n", "", 0),
+    ("a long line", [BASE], LONG + b"\n", b"http://h/d/" + LONG + b"\n", "", 0),
+]
+
+
+def run(arguments, data, stdout=subprocess.PIPE):
+    return subprocess.run(COMMAND + arguments, input=data, stdout=stdout,
+                          stderr=subprocess.PIPE, timeout=120, check=False)
+
+
+def check_table():
+    failures = []
+    for name, arguments, data, out, err, status in CASES:
+        got = run(arguments, data)
+        problems = []
+        if got.returncode != status:
+            problems.append(f"status {got.returncode}, expected {status}")
+        if out is None:
+            if not got.stdout.startswith(b"Usage: absolute-url"):
+                problems.append(f"standard output {got.stdout[:60]!r}")
+        elif got.stdout != out:
+            problems.append(f"standard output {got.stdout[:200]!r}, expected {out[:200]!r}")
+        stderr = got.stderr.decode("utf-8", "replace")
+        if err == "" and stderr:
+            problems.append(f"standard error {stderr!r}, expected none")
+        if err and err not in stderr:
+            problems.append(f"standard error {stderr!r} lacks {err!r}")
+        if status == 2 and got.stdout:
+            problems.append("a usage error wrote to standard output")
+        if problems:
+            failures.append(f"{name}: " + "; ".join(problems))
+    return failures
+
+
+def check_help_lists_options():
+    """Every long option of --help is in the manual page, and the other way."""
+    manual = os.environ.get("ABSOLUTE_URL_MANUAL")
+    if not manual:
+        return []
+    helptext = run(["--help"], b"").stdout.decode()
+    with open(manual, encoding="utf-8") as page:
+        text = page.read().replace("\\-", "-")
+    import re
+    in_help = set(re.findall(r"--[a-z]+", helptext))
+    in_page = set(re.findall(r"--[a-z]+", text))
+    if in_help != in_page:
+        return [f"long options: --help has {sorted(in_help)}, the manual {sorted(in_page)}"]
+    return []
+
+
+def check_full_disk():
+    if not os.path.exists("/dev/full"):
+        return []
+    with open("/dev/full", "wb") as full:
+        got = run([BASE, "a"], b"", stdout=full)
+    if got.returncode != 3 or b"write error" not in got.stderr:
+        return [f"full disk: status {got.returncode}, standard error {got.stderr!r}"]
+    return []
+
+
+def check_closed_pipe():
+    """A reader that stops after one line: no message."""
+    process = subprocess.Popen(COMMAND + [BASE], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Feed and read on one thread: write a large input, read one line, close.
+    import threading
+    feeder = threading.Thread(target=lambda: _feed(process.stdin, b"a\n" * 2_000_000))
+    feeder.start()
+    process.stdout.readline()
+    process.stdout.close()
+    feeder.join(timeout=120)
+    err = process.stderr.read()
+    process.wait(timeout=120)
+    if err:
+        return [f"closed pipe: standard error {err!r}"]
+    return []
+
+
+def _feed(stream, data):
+    try:
+        stream.write(data)
+        stream.close()
+    except (BrokenPipeError, OSError):
+        pass
+
+
+def check_coprocess():
+    """Each answer arrives before the next line is sent."""
+    process = subprocess.Popen(COMMAND + [BASE], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+    failures = []
+    for reference, answer in [(b"a", b"http://h/d/a\n"), (b"/b", b"http://h/b\n")]:
+        process.stdin.write(reference + b"\n")
+        process.stdin.flush()
+        got = process.stdout.readline()
+        if got != answer:
+            failures.append(f"coprocess: {got!r}, expected {answer!r}")
+    process.stdin.close()
+    process.wait(timeout=120)
+    return failures
+
+
+def main():
+    failures = (check_table() + check_help_lists_options() + check_full_disk()
+                + check_closed_pipe() + check_coprocess())
+    for failure in failures:
+        print("FAIL", failure)
+    cases = len(CASES) + 4
+    print(f"{cases - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
