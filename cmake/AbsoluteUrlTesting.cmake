@@ -8,7 +8,9 @@ absolute_url_add_locales(absolute_url_locales "${CMAKE_BINARY_DIR}/locales"
     "C.UTF-8:C:UTF-8"
     "ja_JP.UTF-8:ja_JP:UTF-8"
     "ja_JP.EUC-JP:ja_JP:EUC-JP"
-    "ja_JP.SJIS:ja_JP:SHIFT_JIS")
+    "ja_JP.SJIS:ja_JP:SHIFT_JIS"
+    "zh_CN.GBK:zh_CN:GBK"
+    "ko_KR.EUC-KR:ko_KR:EUC-KR")
 set(ABSOLUTE_URL_TEST_ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locales")
 if(ABSOLUTE_URL_SANITIZE)
     list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT

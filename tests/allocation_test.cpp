@@ -29,9 +29,8 @@ struct Probe {
 };
 Probe probe;
 
-} // namespace
-
-extern "C" void *__wrap_malloc(std::size_t size) { // NOLINT(bugprone-reserved-identifier)
+// One request, seen and perhaps refused while armed.
+void *request(std::size_t size) {
     if (!probe.armed)
         return __real_malloc(size);
     const std::size_t index = probe.count++;
@@ -41,6 +40,36 @@ extern "C" void *__wrap_malloc(std::size_t size) { // NOLINT(bugprone-reserved-i
         probe.requests[index] = {size, block};
     return block;
 }
+
+} // namespace
+
+extern "C" void *__wrap_malloc(std::size_t size) { // NOLINT(bugprone-reserved-identifier)
+    return request(size);
+}
+
+#ifdef _WIN32
+// The resolver's copies are made with _strdup, which it calls through the
+// import pointer of the C runtime; a wrap does not reach that call, but a
+// definition of the pointer here takes its place at link time. (32-bit
+// symbols carry one more leading underscore.)
+namespace {
+char *probeStrdup(const char *text) {
+    const std::size_t size = std::strlen(text) + 1;
+    char *copy = static_cast<char *>(request(size));
+    if (copy != nullptr)
+        std::memcpy(copy, text, size);
+    return copy;
+}
+} // namespace
+#ifdef _WIN64
+#define STRDUP_IMPORT "__imp__strdup"
+#else
+#define STRDUP_IMPORT "__imp___strdup"
+#endif
+extern "C" {
+char *(*strdupImport)(const char *) __asm__(STRDUP_IMPORT) = probeStrdup;
+}
+#endif
 
 namespace {
 
@@ -83,7 +112,7 @@ std::size_t sizeOf(const char *text) { return std::strlen(text) + 1; }
 // The allocation line, "L<source line>:malloc(<size>)エラー"; returns the
 // source line, or 0 when the text is not such a line for `size`.
 unsigned allocationLineFor(const std::string &printed, std::size_t size) {
-    const std::string tail = ":malloc(" + std::to_string(size) + ")" + support::kErrorText + "\n";
+    const std::string tail = ":malloc(" + std::to_string(size) + ")" + support::kErrorText + support::kNewline;
     if (printed.size() < 2 + tail.size() || printed[0] != 'L' ||
         printed.compare(printed.size() - tail.size(), tail.size(), tail) != 0)
         return 0;

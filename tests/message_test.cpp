@@ -87,6 +87,9 @@ TEST(PrintMessage, CutsAnOverlongConversionBetweenWholeCharacters) {
     std::vector<Cut> cuts = {
         // 2 + 2 * 126 = 254 bytes; one more character would make 256.
         {support::kShiftJisEncoding, L"xx" + std::wstring(200, L'エ'), "xx" + doubleByteRun},
+        // The cut ends at the first character that does not fit, although a
+        // shorter one after it would.
+        {support::kShiftJisEncoding, L"xx" + std::wstring(127, L'エ') + L"y", "xx" + doubleByteRun},
     };
 #ifndef _WIN32
     std::string utf8Run;
@@ -94,6 +97,7 @@ TEST(PrintMessage, CutsAnOverlongConversionBetweenWholeCharacters) {
         utf8Run += "エ";
     // 1 + 3 * 84 = 253 bytes; one more character would make 256.
     cuts.push_back({"C.UTF-8", L"x" + std::wstring(100, L'エ'), "x" + utf8Run});
+    cuts.push_back({"C.UTF-8", L"x" + std::wstring(85, L'エ') + L"yz", "x" + utf8Run});
     // Too long in wide characters as well: 255 of them, each a '?'.
     cuts.push_back({"C", std::wstring(300, L'エ'), std::string(255, '?')});
 #endif

@@ -61,6 +61,14 @@ constexpr Case kCases[] = {
     {"a://b://c", "", "a://b://c", Outcome::Copy},
     {"a:", "/d/f", "/d/a:", Outcome::Join},
     {"a:/", "/d/f", "/d/a:/", Outcome::Join},
+    // The bytes around the letter ranges, and their ends, in a reference.
+    {"@://x", "/d/f", "/d/@://x", Outcome::Join},
+    {"[://x", "/d/f", "/d/[://x", Outcome::Join},
+    {"`://x", "/d/f", "/d/`://x", Outcome::Join},
+    {"{://x", "/d/f", "/d/{://x", Outcome::Join},
+    {"AZaz://x", "/d/f", "AZaz://x", Outcome::Copy},
+    {"Z://x", "", "Z://x", Outcome::Copy},
+    {"z://x", "", "z://x", Outcome::Copy},
 
     // Leading colons are dropped from the join, never from a copy.
     {":http://x", "http://h/d/f", "http://h/d/http://x", Outcome::Join},
@@ -79,6 +87,17 @@ constexpr Case kCases[] = {
     {"//a", "", "//a", Outcome::NoScheme},
     {"//a", "h1://x", "//a", Outcome::NoScheme},
     {"///a", "http://h/", "http:///a", Outcome::Join},
+    // The bytes around the letter ranges, and their ends, in a base's scheme.
+    {"//a", "@:x", "//a", Outcome::NoScheme},
+    {"//a", "[:x", "//a", Outcome::NoScheme},
+    {"//a", "`:x", "//a", Outcome::NoScheme},
+    {"//a", "{:x", "//a", Outcome::NoScheme},
+    {"//a", "AZaz:x", "AZaz://a", Outcome::Join},
+    {"//a", "Z:x", "Z://a", Outcome::Join},
+    {"//a", "z:x", "z://a", Outcome::Join},
+    {"/a", "@://h/x", "/a", Outcome::NoHost},
+    {"/a", "{://h/x", "/a", Outcome::NoHost},
+    {"/a", "Zz://h/x", "Zz://h/a", Outcome::Join},
 
     // Absolute-path references keep the base through its host.
     {"/a", "://h/x", "://h/a", Outcome::Join},
@@ -92,6 +111,9 @@ constexpr Case kCases[] = {
     {"/a", "\xE9://h/x", "/a", Outcome::NoHost},
     {"/a", "", "/a", Outcome::NoHost},
     {"/a", "mailto:x", "/a", Outcome::NoHost},
+    // One slash after the scheme is no host.
+    {"/a", "x:/h/y", "/a", Outcome::NoHost},
+    {"/a", "x:/", "/a", Outcome::NoHost},
 
     // Relative-path references keep the directory before the query.
     {"", "http://bb/cc", "http://bb/", Outcome::Join},
@@ -104,6 +126,10 @@ constexpr Case kCases[] = {
     {"a", "/?/x", "/a", Outcome::Join},
     {"a", "http://h/d#x/y", "http://h/d#x/a", Outcome::Join},
     {"a", "http://h/d/f?\?/x", "http://h/d/a", Outcome::Join},
+    // Only the first '?' of the base counts.
+    {"a", "/d/e?f/g?h/i", "/d/a", Outcome::Join},
+    {"a", "/d?/e?/f", "/a", Outcome::Join},
+    {"a", "d?/e/f?/g", "a", Outcome::Join},
 
     // Every other byte is copied as it stands: no normalisation.
     {"../a", "http://h/d/f", "http://h/d/../a", Outcome::Join},

@@ -53,10 +53,25 @@ inline int closeDescriptor(int fd) { return close(fd); }
 inline int descriptorOf(std::FILE *file) { return fileno(file); }
 #endif
 
+#ifdef _WIN32
+// A file of a unique name, deleted when closed. Wine's tmpfile() fails now
+// and then when two programs call it at once.
+inline std::FILE *temporaryFile() {
+    char directory[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    if (GetTempPathA(sizeof directory, directory) == 0 ||
+        GetTempFileNameA(directory, "abs", 0, name) == 0)
+        return nullptr;
+    return std::fopen(name, "w+bD");
+}
+#else
+inline std::FILE *temporaryFile() { return std::tmpfile(); }
+#endif
+
 // Runs `action` and returns the bytes it wrote on standard output, exactly as
 // they reached the file, line endings included.
 template <typename Action> std::string stdoutOf(Action action) {
-    std::FILE *sink = std::tmpfile();
+    std::FILE *sink = temporaryFile();
     EXPECT_NE(sink, nullptr) << "no temporary file to capture standard output";
     if (sink == nullptr)
         return "";
