@@ -155,9 +155,9 @@ std::vector<Contender> statusForms(const InputSet &set) {
          [texts] {
              for (const auto &[url, length] : texts->references) {
                  std::size_t written = 0;
-                 benchmark::DoNotOptimize(absoluteURLResolvePreparedInto(
-                     &texts->prepared, texts->buffer.data(), texts->buffer.size(), &written, url,
-                     length));
+                 benchmark::DoNotOptimize(
+                     absoluteURLResolvePreparedInto(&texts->prepared, texts->buffer.data(),
+                                                    texts->buffer.size(), &written, url, length));
                  benchmark::ClobberMemory();
              }
          },
@@ -176,9 +176,9 @@ std::vector<Contender> statusForms(const InputSet &set) {
          [texts] {
              for (const auto &[url, length] : texts->references) {
                  std::size_t written = 0;
-                 benchmark::DoNotOptimize(absoluteURLResolveInto(
-                     texts->buffer.data(), texts->buffer.size(), &written, url, length,
-                     texts->base.data(), texts->base.size()));
+                 benchmark::DoNotOptimize(
+                     absoluteURLResolveInto(texts->buffer.data(), texts->buffer.size(), &written,
+                                            url, length, texts->base.data(), texts->base.size()));
                  benchmark::ClobberMemory();
              }
          },
@@ -188,7 +188,8 @@ std::vector<Contender> statusForms(const InputSet &set) {
 
 // Every contender on one set: absoluteURL, the floor, the status forms and
 // the peers that this build has.
-std::vector<Contender> contendersFor(const InputSet &set, const std::vector<peers::Peer> &peerList) {
+std::vector<Contender> contendersFor(const InputSet &set,
+                                     const std::vector<peers::Peer> &peerList) {
     std::vector<Contender> contenders;
     contenders.push_back({"absoluteURL",
                           [&set] {
@@ -246,15 +247,13 @@ std::vector<std::string> order;
 void add(const InputSet &set, const Contender &contender) {
     const std::string name = set.name + "/" + contender.name;
     const std::size_t bytes = set.longInput ? set.references.front().size() + set.base.size() : 0;
-    entries[name] = {set.name, contender.name, set.references.size(), bytes, contender.differing,
-                     0};
+    entries[name] = {set.name, contender.name,      set.references.size(),
+                     bytes,    contender.differing, 0};
     order.push_back(name);
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [round = contender.round](benchmark::State &state) {
-                                     for (auto _ : state)
-                                         round();
-                                 })
-        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark(name.c_str(), [round = contender.round](benchmark::State &state) {
+        for (auto _ : state)
+            round();
+    })->Unit(benchmark::kNanosecond);
 }
 
 // Keeps the fastest repetition of each benchmark for the summary, and prints
@@ -351,7 +350,8 @@ void countInstructions(const std::string &name, std::size_t calls, Loop loop) {
 #endif
 }
 
-int countAllInstructions(const std::vector<InputSet> &sets, const std::vector<peers::Peer> &peerList) {
+int countAllInstructions(const std::vector<InputSet> &sets,
+                         const std::vector<peers::Peer> &peerList) {
 #ifndef HAVE_CALLGRIND
     (void)sets;
     (void)peerList;

@@ -36,7 +36,7 @@ bool isSplice(std::string_view url, std::string_view base, std::string_view answ
 // The status forms on the pair agree with each other and give a splice.
 entry_points::Answer checkStatusForms(std::string_view url, std::string_view base) {
     std::string problem;
-    const entry_points::Answer answer = entry_points::resolveEverywhere(url, base, problem);
+    entry_points::Answer answer = entry_points::resolveEverywhere(url, base, problem);
     if (!problem.empty())
         report(problem.c_str(), url, base, answer.text);
     if (answer.status == ABSOLUTE_URL_OK && answer.text != url && !isSplice(url, base, answer.text))

@@ -123,10 +123,9 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolve(const char *url, size_t ur
 
 /* Resolves `url` against `base` into the caller's `buffer` of `size` bytes,
  * under the buffer rule above. */
-ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size,
-                                                          size_t *length, const char *url,
-                                                          size_t urlLength, const char *base,
-                                                          size_t baseLength);
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length,
+                                                          const char *url, size_t urlLength,
+                                                          const char *base, size_t baseLength);
 
 /*
  * A base prepared once for many references: what it lends to each kind of

@@ -7,12 +7,12 @@
 namespace {
 
 SPLICE_INLINE splice::Plan planOneShot(const char *url, std::size_t urlLength, const char *base,
-                         std::size_t baseLength) {
+                                       std::size_t baseLength) {
     return splice::plan(url, urlLength, base, splice::BoundedText{base, base + baseLength});
 }
 
 SPLICE_INLINE splice::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
-                          std::size_t urlLength) {
+                                        std::size_t urlLength) {
     return splice::plan(url, urlLength, prepared->text_, *prepared);
 }
 
@@ -39,11 +39,9 @@ absoluteURLStatus absoluteURLResolve(const char *url, size_t urlLength, const ch
     return splice::deliverNew(planOneShot(url, urlLength, base, baseLength), result);
 }
 
-absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length,
-                                         const char *url, size_t urlLength, const char *base,
-                                         size_t baseLength) {
-    return splice::deliverInto(planOneShot(url, urlLength, base, baseLength), buffer, size,
-                               length);
+absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length, const char *url,
+                                         size_t urlLength, const char *base, size_t baseLength) {
+    return splice::deliverInto(planOneShot(url, urlLength, base, baseLength), buffer, size, length);
 }
 
 void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength) {

@@ -111,15 +111,16 @@ struct Reference {
 // its NUL otherwise (where `length` is not used). It is scheme-qualified when
 // its first "://" follows letters alone; the first byte that is not a letter
 // settles it, so a long reference is never searched for "://".
-template <bool kBounded> SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
+template <bool kBounded>
+SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
     const auto has = [&](std::size_t i) { return !kBounded || i < length; };
     std::size_t letters = 0;
     while (has(letters) && isLetter(url[letters]))
         ++letters;
     if (letters > 0) {
         // Unbounded, each test stops at the NUL before the next is made.
-        const bool qualified = has(letters + 2) && url[letters] == ':' &&
-                               url[letters + 1] == '/' && url[letters + 2] == '/';
+        const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
+                               url[letters + 2] == '/';
         // Otherwise it starts with a letter: no colon to drop, no slash.
         return {qualified ? Need::nothing : Need::directory, 0};
     }
@@ -219,7 +220,8 @@ struct Plan {
 // Plans the answer for `url` against a base that lends through `lender`
 // (a BoundedText or a prepared base).
 template <typename Lender>
-SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText, const Lender &lender) {
+SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText,
+                        const Lender &lender) {
     const Reference reference = readReference<true>(url, urlLength);
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, url, urlLength};
@@ -257,7 +259,7 @@ SPLICE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
 // Delivers into a caller's buffer: the whole answer or, when it does not fit,
 // an empty string; nothing at or past buffer + size.
 SPLICE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
-                                     std::size_t *length) {
+                                            std::size_t *length) {
     const bool ok = plan.status == ABSOLUTE_URL_OK;
     if (length != nullptr)
         *length = ok ? plan.length() : 0;

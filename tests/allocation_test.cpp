@@ -67,7 +67,7 @@ char *probeStrdup(const char *text) {
 #define STRDUP_IMPORT "__imp___strdup"
 #endif
 extern "C" {
-char *(*strdupImport)(const char *) __asm__(STRDUP_IMPORT) = probeStrdup;
+char *(*strdupImport)(const char *)__asm__(STRDUP_IMPORT) = probeStrdup;
 }
 #endif
 
@@ -112,7 +112,8 @@ std::size_t sizeOf(const char *text) { return std::strlen(text) + 1; }
 // The allocation line, "L<source line>:malloc(<size>)エラー"; returns the
 // source line, or 0 when the text is not such a line for `size`.
 unsigned allocationLineFor(const std::string &printed, std::size_t size) {
-    const std::string tail = ":malloc(" + std::to_string(size) + ")" + support::kErrorText + support::kNewline;
+    const std::string tail =
+        ":malloc(" + std::to_string(size) + ")" + support::kErrorText + support::kNewline;
     if (printed.size() < 2 + tail.size() || printed[0] != 'L' ||
         printed.compare(printed.size() - tail.size(), tail.size(), tail) != 0)
         return 0;
@@ -258,10 +259,9 @@ template <typename Form> void expectOneExactRequestOrNone(Form resolveWith) {
 }
 
 TEST_F(AllocationFailure, AllocatingFormsMakeOneRequestAndReportARefusal) {
-    expectOneExactRequestOrNone([](const char *url, std::size_t urlLength, const char *base,
-                                   std::size_t baseLength, char **result) {
-        return absoluteURLResolve(url, urlLength, base, baseLength, result);
-    });
+    expectOneExactRequestOrNone(
+        [](const char *url, std::size_t urlLength, const char *base, std::size_t baseLength,
+           char **result) { return absoluteURLResolve(url, urlLength, base, baseLength, result); });
     expectOneExactRequestOrNone([](const char *url, std::size_t urlLength, const char *base,
                                    std::size_t baseLength, char **result) {
         absoluteURLBase prepared;

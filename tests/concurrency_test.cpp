@@ -85,6 +85,7 @@ TEST(Concurrency, ThreadsShareOnePreparedBase) {
     const absolute_url::Base base{text};
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             std::string out;

@@ -2,10 +2,10 @@
 // one record a line from standard input, and writes one answer per record.
 #include <algorithm>
 #include <cerrno>
-#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -142,8 +142,8 @@ class Resolver {
             &base_, buffer_.data(), buffer_.size(), &answer, reference, length);
         if (status == ABSOLUTE_URL_TOO_SMALL) {
             buffer_.resize(answer + 1);
-            status = absoluteURLResolvePreparedInto(&base_, buffer_.data(), buffer_.size(),
-                                                    &answer, reference, length);
+            status = absoluteURLResolvePreparedInto(&base_, buffer_.data(), buffer_.size(), &answer,
+                                                    reference, length);
         }
         if (status == ABSOLUTE_URL_OK) {
             output_.write(buffer_.data(), answer);
@@ -246,8 +246,9 @@ int parseOptions(int argc, char **argv, Options &options) {
             std::printf("%s %s\n", kProgram, ABSOLUTE_URL_VERSION);
             std::exit(kResolved);
         default:
-            usageError(optopt != 0 ? std::string("invalid option -- '") + static_cast<char>(optopt) + "'"
-                                   : std::string("unrecognized option '") + argv[optind - 1] + "'");
+            usageError(optopt != 0
+                           ? std::string("invalid option -- '") + static_cast<char>(optopt) + "'"
+                           : std::string("unrecognized option '") + argv[optind - 1] + "'");
         }
     }
     if (optind >= argc)

@@ -57,8 +57,8 @@ class Checker {
     void expect(const char *form, const Answer &got) {
         if (got == expected_ || !problem_.empty())
             return;
-        problem_ = std::string(form) + " answered " + describe(got) + ", expected " +
-                   describe(expected_);
+        problem_ =
+            std::string(form) + " answered " + describe(got) + ", expected " + describe(expected_);
     }
     void fail(const std::string &what) {
         if (problem_.empty())
@@ -167,8 +167,7 @@ inline void throughBase(Checker &checker, const absolute_url::Base &base, const 
 
 // Every entry point on (url, base); returns the answer they agree on (that of
 // absoluteURLResolveInto) and sets `problem` to the first disagreement, or leaves it empty.
-inline Answer resolveEverywhere(std::string_view url, std::string_view base,
-                                std::string &problem) {
+inline Answer resolveEverywhere(std::string_view url, std::string_view base, std::string &problem) {
     const support::HeapText urlBytes = support::exactBytes(url);
     const support::HeapText baseBytes = support::exactBytes(base);
     const char *u = urlBytes.get();
@@ -181,7 +180,8 @@ inline Answer resolveEverywhere(std::string_view url, std::string_view base,
     Answer answer{absoluteURLResolveInto(nullptr, 0, &length, u, ul, b, bl), ""};
     if (answer.status == ABSOLUTE_URL_TOO_SMALL) {
         std::vector<char> storage(length + 1);
-        answer.status = absoluteURLResolveInto(storage.data(), storage.size(), nullptr, u, ul, b, bl);
+        answer.status =
+            absoluteURLResolveInto(storage.data(), storage.size(), nullptr, u, ul, b, bl);
         answer.text.assign(storage.data(), length);
     }
     Checker checker{answer};
@@ -189,9 +189,10 @@ inline Answer resolveEverywhere(std::string_view url, std::string_view base,
                    allocated(checker, "absoluteURLResolve", length, [&](char **result) {
                        return absoluteURLResolve(u, ul, b, bl, result);
                    }));
-    buffered(checker, "absoluteURLResolveInto", [&](char *buffer, std::size_t size, std::size_t *n) {
-        return absoluteURLResolveInto(buffer, size, n, u, ul, b, bl);
-    });
+    buffered(checker, "absoluteURLResolveInto",
+             [&](char *buffer, std::size_t size, std::size_t *n) {
+                 return absoluteURLResolveInto(buffer, size, n, u, ul, b, bl);
+             });
     absoluteURLBase prepared;
     absoluteURLPrepareBase(&prepared, b, bl);
     checker.expect("absoluteURLResolvePrepared",
@@ -215,7 +216,10 @@ inline Answer resolveEverywhere(std::string_view url, std::string_view base,
 
     const absolute_url::Base original{std::string(base)};
     throughBase(checker, original, "absolute_url::Base", urlView);
-    const absolute_url::Base copied(original);
+    // The copy is what is under test.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const absolute_url::Base copied(
+        original); // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
     throughBase(checker, copied, "absolute_url::Base, copied", urlView);
     absolute_url::Base source{std::string(base)};
     const absolute_url::Base moved(std::move(source));
