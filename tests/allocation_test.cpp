@@ -77,6 +77,16 @@ using cases::Case;
 using cases::kCases;
 using cases::Outcome;
 
+// The requests that `action` makes while the probe is armed.
+template <typename Action> std::vector<Request> requestsOf(unsigned refuse, Action action) {
+    probe = Probe{};
+    probe.refuse = refuse;
+    probe.armed = true;
+    action();
+    probe.armed = false;
+    return {probe.requests, probe.requests + std::min<std::size_t>(probe.count, 8)};
+}
+
 struct Resolution {
     char *result;
     std::string printed;
@@ -91,13 +101,8 @@ Resolution resolve(const Case &row, unsigned refuse) {
     const auto base = support::exactCopy(row.base);
     Resolution run{};
     run.printed = support::stdoutOf([&] {
-        probe = Probe{};
-        probe.refuse = refuse;
-        probe.armed = true;
-        run.result = absoluteURL(url.get(), base.get());
-        probe.armed = false;
+        run.requests = requestsOf(refuse, [&] { run.result = absoluteURL(url.get(), base.get()); });
     });
-    run.requests.assign(probe.requests, probe.requests + std::min<std::size_t>(probe.count, 8));
     EXPECT_LE(probe.count, 8u);
     for (const auto &request : run.requests) {
         if (request.block != nullptr) {
@@ -205,20 +210,6 @@ TEST_F(AllocationFailure, FailedCopyGivesNullAndPrintsNothingBeyondTheBasesLine)
         ASSERT_EQ(run.requests.size(), 1u);
         EXPECT_EQ(run.requests[0].size, sizeOf(row.url));
     }
-}
-
-} // namespace
-
-namespace {
-
-// The requests that `action` makes while the probe is armed.
-template <typename Action> std::vector<Request> requestsOf(unsigned refuse, Action action) {
-    probe = Probe{};
-    probe.refuse = refuse;
-    probe.armed = true;
-    action();
-    probe.armed = false;
-    return {probe.requests, probe.requests + std::min<std::size_t>(probe.count, 8)};
 }
 
 // The allocating status forms, one-shot and against a prepared base.
