@@ -47,11 +47,8 @@ entry_points::Answer checkStatusForms(std::string_view url, std::string_view bas
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const std::size_t split = std::min(input.find('\0'), input.size());
-    const std::string_view url = input.substr(0, split);
-    const std::string_view rawBase = input.substr(std::min(split + 1, input.size()));
-    const std::string_view base = rawBase.substr(0, std::min(rawBase.find('\0'), rawBase.size()));
+    const auto [url, base, rawBase] =
+        entry_points::splitFuzzInput({reinterpret_cast<const char *>(data), size});
 
     const support::HeapText urlCopy = support::exactCopy(url);
     const support::HeapText baseCopy = support::exactCopy(base);

@@ -1,7 +1,6 @@
 // The status-returning forms, C and C++, give absoluteURL's answer wherever it
 // prints nothing and the matching status where it prints, at every buffer
 // size, and print nothing themselves.
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -77,11 +76,8 @@ const std::string_view kCorpus[] = {
 TEST_F(StatusForms, AgreeWithAbsoluteURLOnTheFuzzCorpus) {
     ASSERT_GT(sizeof kCorpus / sizeof kCorpus[0], 1u);
     for (const std::string_view input : kCorpus) {
-        const std::size_t split = std::min(input.find('\0'), input.size());
-        const std::string_view url = input.substr(0, split);
-        std::string_view base = input.substr(std::min(split + 1, input.size()));
-        base = base.substr(0, std::min(base.find('\0'), base.size()));
-        expectEverywhere(url, base, legacyAnswer(url, base));
+        const entry_points::FuzzInput pair = entry_points::splitFuzzInput(input);
+        expectEverywhere(pair.url, pair.base, legacyAnswer(pair.url, pair.base));
     }
 }
 

@@ -6,6 +6,7 @@
 #ifndef ABSOLUTE_URL_TESTS_ENTRY_POINTS_H
 #define ABSOLUTE_URL_TESTS_ENTRY_POINTS_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,6 +24,19 @@ struct Answer {
     absoluteURLStatus status;
     std::string text; // empty unless status is ABSOLUTE_URL_OK
 };
+
+// A fuzz input: a reference, a NUL byte and a base. `base` ends at the next
+// NUL, as a C string would; `rawBase` keeps every byte after the first NUL.
+struct FuzzInput {
+    std::string_view url, base, rawBase;
+};
+
+inline FuzzInput splitFuzzInput(std::string_view input) {
+    const std::size_t split = std::min(input.find('\0'), input.size());
+    const std::string_view rawBase = input.substr(std::min(split + 1, input.size()));
+    return {input.substr(0, split), rawBase.substr(0, std::min(rawBase.find('\0'), rawBase.size())),
+            rawBase};
+}
 
 inline bool operator==(const Answer &a, const Answer &b) {
     return a.status == b.status && a.text == b.text;
