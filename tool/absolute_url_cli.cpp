@@ -178,6 +178,12 @@ class Resolver {
 void resolveInput(Resolver &resolver, const Options &options, Output &output) {
     std::vector<char> pending; // the start of a record whose end is not yet read
     std::vector<char> chunk(1 << 16);
+    // A line gives up one CR before its LF; a NUL-ended record keeps it.
+    const auto resolveRecord = [&](const char *record, std::size_t length) {
+        if (options.delimiter == '\n' && length > 0 && record[length - 1] == '\r')
+            --length;
+        resolver.resolve(record, length);
+    };
     for (;;) {
         output.flush();
         const auto got = READ_INPUT(0, chunk.data(), static_cast<unsigned>(chunk.size()));
@@ -205,20 +211,14 @@ void resolveInput(Resolver &resolver, const Options &options, Output &output) {
                 record = pending.data();
                 length = pending.size();
             }
-            if (options.delimiter == '\n' && length > 0 && record[length - 1] == '\r')
-                --length;
-            resolver.resolve(record, length);
+            resolveRecord(record, length);
             pending.clear();
             at = found + 1;
         }
     }
     // The last record may lack its delimiter.
-    if (!pending.empty()) {
-        std::size_t length = pending.size();
-        if (options.delimiter == '\n' && pending[length - 1] == '\r')
-            --length;
-        resolver.resolve(pending.data(), length);
-    }
+    if (!pending.empty())
+        resolveRecord(pending.data(), pending.size());
 }
 
 // Parses the options; returns the index of BASE in argv.
