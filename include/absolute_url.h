@@ -138,7 +138,6 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t s
  */
 typedef struct absoluteURLBase {
     const char *text_; /* private: the borrowed base text */
-    size_t length_;    /* private */
     size_t scheme_;    /* private: what each kind of reference keeps of the base */
     size_t host_;      /* private */
     size_t directory_; /* private */

@@ -8,7 +8,6 @@
 #ifndef ABSOLUTE_URL_HPP
 #define ABSOLUTE_URL_HPP
 
-#include <new>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -185,7 +185,6 @@ template <typename Text> SPLICE_INLINE std::size_t lend(const Text &base, Need n
 inline void prepare(absoluteURLBase &prepared, const char *text, std::size_t length) {
     const BoundedText base{text, text + length};
     prepared.text_ = text;
-    prepared.length_ = length;
     prepared.scheme_ = schemeLend(base);
     prepared.host_ = hostLend(base, prepared.scheme_);
     prepared.directory_ = directoryLend(base);
