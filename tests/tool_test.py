@@ -6,8 +6,10 @@ case; then a closed pipe, a full disk and a coprocess.
 Usage: tool_test.py PROGRAM [EMULATOR...]
 """
 import os
+import re
 import subprocess
 import sys
+import threading
 
 PROGRAM = sys.argv[1]
 COMMAND = sys.argv[2:] + [PROGRAM]
@@ -87,7 +89,6 @@ def check_help_lists_options():
     helptext = run(["--help"], b"").stdout.decode()
     with open(manual, encoding="utf-8") as page:
         text = page.read().replace("\\-", "-")
-    import re
     in_help = set(re.findall(r"--[a-z]+", helptext))
     in_page = set(re.findall(r"--[a-z]+", text))
     if in_help != in_page:
@@ -109,8 +110,7 @@ def check_closed_pipe():
     """A reader that stops after one line: no message."""
     process = subprocess.Popen(COMMAND + [BASE], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    # Feed and read on one thread: write a large input, read one line, close.
-    import threading
+    # Feed on a thread of its own: a large input, of which one line is read.
     feeder = threading.Thread(target=lambda: _feed(process.stdin, b"a\n" * 2_000_000))
     feeder.start()
     process.stdout.readline()
