@@ -75,7 +75,7 @@ namespace {
 
 using cases::Case;
 using cases::kCases;
-using cases::Outcome;
+using cases::Status;
 
 // The requests that `action` makes while the probe is armed.
 template <typename Action> std::vector<Request> requestsOf(unsigned refuse, Action action) {
@@ -128,7 +128,7 @@ unsigned allocationLineFor(const std::string &printed, std::size_t size) {
     return static_cast<unsigned>(std::stoul(digits));
 }
 
-bool isJoin(const Case &row) { return row.outcome == Outcome::Join; }
+bool isJoin(const Case &row) { return row.status == Status::Ok && !row.ownScheme; }
 
 class AllocationFailure : public testing::Test {
   protected:
@@ -174,8 +174,8 @@ TEST_F(AllocationFailure, FailedJoinReportsTheSizeWithoutLeadingColons) {
         Case row;
         std::size_t requested;
     } examples[] = {
-        {{"::a", "/d/f", "/d/a", Outcome::Join}, 5},
-        {{"a", "http://bb/cc/xx?", "http://bb/cc/a", Outcome::Join}, 15},
+        {{"::a", "/d/f", "/d/a", Status::Ok}, 5},
+        {{"a", "http://bb/cc/xx?", "http://bb/cc/a", Status::Ok}, 15},
     };
     for (const auto &example : examples) {
         SCOPED_TRACE(example.row);
@@ -206,7 +206,7 @@ TEST_F(AllocationFailure, FailedCopyGivesNullAndPrintsNothingBeyondTheBasesLine)
         SCOPED_TRACE(row);
         const Resolution run = resolve(row, 1u);
         EXPECT_EQ(run.result, nullptr);
-        EXPECT_EQ(run.printed, support::expectedOutput(row.outcome));
+        EXPECT_EQ(run.printed, support::expectedOutput(row.status));
         ASSERT_EQ(run.requests.size(), 1u);
         EXPECT_EQ(run.requests[0].size, sizeOf(row.url));
     }
@@ -220,7 +220,7 @@ template <typename Form> void expectOneExactRequestOrNone(Form resolveWith) {
         const auto base = support::exactBytes(row.base);
         const std::size_t urlLength = std::strlen(row.url);
         const std::size_t baseLength = std::strlen(row.base);
-        const bool answered = row.outcome == Outcome::Join || row.outcome == Outcome::Copy;
+        const bool answered = row.status == Status::Ok;
 
         char *result = nullptr;
         absoluteURLStatus status = ABSOLUTE_URL_OK;

@@ -55,8 +55,8 @@ TEST(Concurrency, ThreadsResolveAtOnceAndPrintWholeLines) {
 
     int noScheme = 0, noHost = 0, expectedNoScheme = 0, expectedNoHost = 0;
     for (const auto &row : kCases) {
-        expectedNoScheme += row.outcome == cases::Outcome::NoScheme;
-        expectedNoHost += row.outcome == cases::Outcome::NoHost;
+        expectedNoScheme += row.status == cases::Status::NoScheme;
+        expectedNoHost += row.status == cases::Status::NoHost;
     }
     const std::string noSchemeLine = support::kNoSchemeLine;
     const std::string noHostLine = support::kNoHostLine;

@@ -147,12 +147,12 @@ constexpr const char *kMessageEncoding = "C.UTF-8";
 constexpr const char *kShiftJisEncoding = "ja_JP.SJIS";
 #endif
 
-// What a resolution with this outcome prints when storage does not run out.
-inline std::string expectedOutput(cases::Outcome outcome) {
-    switch (outcome) {
-    case cases::Outcome::NoScheme:
+// What a resolution ending in this status prints when storage does not run out.
+inline std::string expectedOutput(cases::Status status) {
+    switch (status) {
+    case cases::Status::NoScheme:
         return kNoSchemeLine;
-    case cases::Outcome::NoHost:
+    case cases::Status::NoHost:
         return kNoHostLine;
     default:
         return "";
