@@ -1,3 +1,6 @@
+// printMessage writes each message as one line in the encoding in force, with
+// its numbers, a '?' for each character the encoding lacks, and long messages
+// cut between whole characters.
 #include <string>
 #include <vector>
 

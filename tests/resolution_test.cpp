@@ -1,4 +1,9 @@
+// absoluteURL gives every row of the table its answer and its diagnostic, in
+// new storage, however long the reference and the base are.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "absolute_url.h"
@@ -9,6 +14,17 @@ namespace {
 using cases::kCases;
 using support::exactCopy;
 using support::stdoutOf;
+
+// Long answers are compared by length and first differing offset, not printed.
+testing::AssertionResult sameLongText(const std::string &expected, const char *got) {
+    const std::size_t gotLength = std::strlen(got);
+    const auto differ = std::mismatch(expected.begin(), expected.end(), got, got + gotLength);
+    if (differ.first == expected.end() && differ.second == got + gotLength)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "expected " << expected.size() << " bytes, got " << gotLength
+           << "; first difference at offset " << (differ.first - expected.begin());
+}
 
 class AbsoluteURL : public testing::Test {
   protected:
@@ -28,7 +44,7 @@ TEST_F(AbsoluteURL, AnswersEveryRowAndPrintsItsDiagnostic) {
         const std::string printed = stdoutOf([&] { got = absoluteURL(url.get(), base.get()); });
         ASSERT_NE(got, nullptr);
         EXPECT_STREQ(got, row.expected);
-        EXPECT_EQ(printed, support::expectedOutput(row.outcome));
+        EXPECT_EQ(printed, support::expectedOutput(row.status));
         // Always new storage, and the arguments are left as they were.
         EXPECT_NE(got, url.get());
         EXPECT_NE(got, base.get());
@@ -54,13 +70,17 @@ TEST_F(AbsoluteURL, ResolvesLongReferencesAndBases) {
         {"/" + letters, "http://" + letters, "http://" + letters + "/" + letters},
         {"//a", letters + ":", letters + "://a"},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.url.substr(0, 16) + " against " + row.base.substr(0, 16));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const LongCase &row = rows[i];
+        SCOPED_TRACE("long row " + std::to_string(i) + ": url of " +
+                     std::to_string(row.url.size()) + " bytes (" + row.url.substr(0, 16) +
+                     "...), base of " + std::to_string(row.base.size()) + " bytes (" +
+                     row.base.substr(0, 16) + "...)");
         const auto url = exactCopy(row.url.c_str());
         const auto base = exactCopy(row.base.c_str());
         char *got = absoluteURL(url.get(), base.get());
         ASSERT_NE(got, nullptr);
-        EXPECT_TRUE(row.expected == got);
+        EXPECT_TRUE(sameLongText(row.expected, got));
         std::free(got);
     }
 }
