@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Self-test of absoluteURL: 21 fixed checks in row order. Exits 0 when all
 // pass; the first failing check ends the run with an assertion report.
 

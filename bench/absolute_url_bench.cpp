@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // absoluteURL against the floor and against its peers, on the same inputs in
 // the same run; a summary at the end gives ns per call, ratios to the floor
 // and how many answers of each peer differ from absoluteURL's.

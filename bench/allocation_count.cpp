@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "allocation_count.h"
 
 extern "C" void *__real_malloc(std::size_t size); // NOLINT(bugprone-reserved-identifier)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the heap requests made between start() and stop() by the code linked
 // into the benchmark itself (the library, built static): the binary is linked
 // with --wrap=malloc. Peers in shared libraries are not seen.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Instructions per call of each contender on the realistic and RFC 3986 inputs,
 # counted by callgrind around the measured loop only: stable on a shared
 # machine, where times are not. Usage: bench/instructions.sh BUILD_DIR

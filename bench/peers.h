@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The URL libraries that users would pick instead of absoluteURL, each doing
 // its own standards-based resolution; built in when found.
 #ifndef ABSOLUTE_URL_BENCH_PEERS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a filter over the library does, for comparison with absolute-url:
 // getline, absoluteURL, fputs, one line at a time. Usage: plain_filter BASE
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Instructions per line of absolute-url against a plain getline + absoluteURL
 # + fputs loop, on the same file of realistic links, counted by callgrind over
 # the whole run. Usage: bench/tool_instructions.sh BUILD_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the public header, the library, a CMake package
 # (find_package(absolute_url CONFIG) gives absolute_url::absolute_url) and a
 # pkg-config file.
@@ -10,6 +11,7 @@ install(TARGETS absolute_url EXPORT absolute_url_targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES include/absolute_url.h include/absolute_url.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT absolute_url_targets
     NAMESPACE absolute_url::
     FILE absolute_url-targets.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # absolute_url_add_locales(<target> <dir> <name:source:charmap>...)
 # Compiles each locale with localedef into <dir>/<name>, for tests that run
 # with LOCPATH=<dir>. Needs the host's localedef and locale sources (Debian

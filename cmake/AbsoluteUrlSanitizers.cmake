@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sanitizer builds: every target of the project, tests included; the first
 # report ends the run, so that a test cannot pass over one.
 if(ABSOLUTE_URL_SANITIZE AND ABSOLUTE_URL_SANITIZE_THREAD)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What every test of the project shares: the locales it switches to, and, in a
 # cross build for Windows, the Wine prefix its programs run in.
 include(AbsoluteUrlLocales)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the input is a reference, a NUL byte and a base. Every answer
 // of absoluteURL must be an exact copy of the reference, or a leading part of
 // the base followed by the reference less the colons at its start; every

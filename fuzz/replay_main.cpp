@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays fuzz inputs without libFuzzer: each argument is a file holding one
 // input, so that every input once found stays a regression test.
 #include <cstddef>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * absolute_url: makes a reference found in a document usable on its own by
  * putting in front of it the part of the document's base URL that it leaves

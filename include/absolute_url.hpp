@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // absolute_url for C++17: the status-returning forms of absolute_url.h with
 // std::string_view in and values out. Inline over the C functions alone, so
 // that the library itself needs no C++ runtime.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian (or Ubuntu) packages that a task of this project needs,
 # and only those that are missing; run as root, or as a user with sudo.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The original entry point: the shared splice, with a Japanese diagnostic
 // line and a copy of the reference wherever the splice cannot answer.
 #include "absolute_url.h"

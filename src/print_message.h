@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagnostic output of the resolver: one line on standard output.
 #ifndef ABSOLUTE_URL_PRINT_MESSAGE_H
 #define ABSOLUTE_URL_PRINT_MESSAGE_H

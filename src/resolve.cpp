@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status-returning forms: each is the shared splice, planned and then
 // delivered, with nothing printed.
 #include "absolute_url.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The splice that every entry point shares: what a reference needs from its
 // base, what a base can lend, and the delivery of the joined answer. Inline,
 // with no I/O, no state and no heap storage of its own, so that each entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Allocation failures, injected from outside the resolver: this binary is
 // linked with --wrap=malloc, so every request the resolver makes comes here
 // first and can be refused.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header compiles as C89 and C99, warning-free: results are
  * released with free, and the status forms take a prepared base. */
 #include <stdlib.h>

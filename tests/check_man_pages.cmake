@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs groff -man -ww -z over every page in MAN_DIR: no warning may appear.
 # A link page (".so man3/x.3") must name a page in MAN_DIR.
 file(GLOB pages "${MAN_DIR}/*.[0-9]")

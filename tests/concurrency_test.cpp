@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several threads resolve at once, diagnostics included; each checks its own
 // answers, and every diagnostic line comes out whole.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status-returning forms, C and C++, give absoluteURL's answer wherever it
 // prints nothing and the matching status where it prints, at every buffer
 // size, and print nothing themselves.

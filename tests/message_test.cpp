@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printMessage writes each message as one line in the encoding in force, with
 // its numbers, a '?' for each character the encoding lacks, and long messages
 // cut between whole characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // absoluteURL gives every row of the table its answer and its diagnostic, in
 // new storage, however long the reference and the base are.
 #include <algorithm>

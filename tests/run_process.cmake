@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs PROGRAM (through EMULATOR, '|'-separated, when set) under LC_ALL=LOCALE
 # and checks its exit, its standard output against the bytes of
 # EXPECTED_STDOUT, and its standard error: empty, or matching every one of

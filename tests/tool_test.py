@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """absolute-url as a user drives it: arguments and standard input bytes in,
 standard output bytes, standard error and exit status out, one table row a
 case; then a closed pipe, a full disk and a coprocess.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // absolute-url: resolves references against one base, from the arguments or
 // one record a line from standard input, and writes one answer per record.
 #include <algorithm>

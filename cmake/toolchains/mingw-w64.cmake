@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What both Windows toolchains share: MinGW-w64 for ABSOLUTE_URL_MINGW_TRIPLET
 # (set by the toolchain file that includes this one); the programs run under
 # Wine, so ctest runs them as they are.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the library (static, then shared) into a scratch prefix and builds
 # the consumers against the installed files, through find_package and through
 # pkg-config; each must print the expected resolution.
@@ -25,6 +26,11 @@ for kind in static shared; do
         -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$scratch/$kind/build" >/dev/null
     cmake --install "$scratch/$kind/build" --prefix "$prefix" >/dev/null
+
+    if [[ ! -f $prefix/share/doc/absolute_url/LICENSE ]]; then
+        echo "install check: no LICENSE under $prefix/share/doc/absolute_url" >&2
+        exit 1
+    fi
 
     if [[ $kind == shared ]]; then
         # Only the public C functions leave the shared library.

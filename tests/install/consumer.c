@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C user of the installed header: the original entry point and a
  * status-returning form. */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ user of the installed headers: the status-returning layer.
 #include <cstdio>
 

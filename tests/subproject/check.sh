@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds tests/subproject, which takes the library in with FetchContent from a
 # local clone: it must build the library and nothing else of ours (no tests,
 # self-test, tool, locales or fuzz targets), run its own test alone, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resolution table shared by the tests: every reference, base and answer
 // that the tests rely on, with the way each answer comes about.
 #ifndef ABSOLUTE_URL_TESTS_CASES_H

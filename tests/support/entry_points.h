@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs one reference and one base through every status-returning entry
 // point, C and C++, and tells whether they all give the same answer; the
 // buffer forms are tried at the sizes around the answer's, with guard bytes

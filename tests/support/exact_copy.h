@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs in heap blocks of exactly their size, so that the address sanitizer
 // catches a read past their end; shared by the tests and the fuzzer.
 #ifndef ABSOLUTE_URL_TESTS_EXACT_COPY_H

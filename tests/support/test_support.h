@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the tests: output capture, exact-size inputs, the
 // encoding the tests expect diagnostics in.
 #ifndef ABSOLUTE_URL_TESTS_SUPPORT_H
