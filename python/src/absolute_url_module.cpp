@@ -1,0 +1,449 @@
+// SPDX-License-Identifier: MIT
+// absolute_url._native: the library's status-returning forms as Python
+// functions. str in gives str out (the text spliced as UTF-8); bytes or any
+// other buffer in gives bytes out. Nothing is ever printed: the printer is not
+// linked in.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <cstddef>
+
+#include "absolute_url.h"
+
+namespace {
+
+PyObject *gError;
+PyObject *gNoSchemeError;
+PyObject *gNoHostError;
+
+// Most answers fit here, so they cost one scan and one copy into the result.
+constexpr std::size_t kStackAnswer = 1024;
+
+// A text argument as bytes: the UTF-8 of a str (kept inside the str), or a
+// simple view of a buffer, released on destruction.
+class Text {
+  public:
+    Text() = default;
+    Text(const Text &) = delete;
+    Text &operator=(const Text &) = delete;
+    ~Text() {
+        if (view_.obj != nullptr)
+            PyBuffer_Release(&view_);
+    }
+
+    // Reads `object`; false with a Python error set when it is neither a str
+    // nor a buffer, or when a str cannot be encoded.
+    bool read(PyObject *object, const char *role) {
+        if (PyUnicode_Check(object)) {
+            isStr_ = true;
+            data_ = PyUnicode_AsUTF8AndSize(object, &size_);
+            return data_ != nullptr;
+        }
+        if (!PyObject_CheckBuffer(object)) {
+            PyErr_Format(PyExc_TypeError, "%s must be str or a bytes-like object, not %.100s", role,
+                         Py_TYPE(object)->tp_name);
+            return false;
+        }
+        if (PyObject_GetBuffer(object, &view_, PyBUF_SIMPLE) != 0)
+            return false;
+        data_ = static_cast<const char *>(view_.buf);
+        size_ = view_.len;
+        return true;
+    }
+
+    bool isStr() const { return isStr_; }
+    const char *data() const { return data_; }
+    std::size_t size() const { return static_cast<std::size_t>(size_); }
+
+  private:
+    Py_buffer view_{};
+    const char *data_ = nullptr;
+    Py_ssize_t size_ = 0;
+    bool isStr_ = false;
+};
+
+const char *kindName(bool isStr) { return isStr ? "str" : "bytes-like"; }
+
+PyObject *makeAnswer(bool isStr, const char *data, std::size_t size) {
+    const auto length = static_cast<Py_ssize_t>(size);
+    return isStr ? PyUnicode_DecodeUTF8(data, length, "strict")
+                 : PyBytes_FromStringAndSize(data, length);
+}
+
+// The reference unchanged, as the library's legacy answer gives it, in the
+// type of the answer.
+PyObject *referenceAsAnswer(PyObject *reference, const Text &text) {
+    if (PyUnicode_CheckExact(reference) || PyBytes_CheckExact(reference)) {
+        Py_INCREF(reference);
+        return reference;
+    }
+    if (text.isStr())
+        return PyUnicode_FromObject(reference);
+    return PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+// Raises NoSchemeError or NoHostError naming the reference, which the
+// exception also keeps as its `reference` attribute.
+void raiseUnlent(absoluteURLStatus status, PyObject *reference) {
+    const bool noScheme = status == ABSOLUTE_URL_NO_SCHEME;
+    PyObject *type = noScheme ? gNoSchemeError : gNoHostError;
+    PyObject *message = PyUnicode_FromFormat(
+        noScheme ? "the base has no scheme to lend to the network-path reference %R"
+                 : "the base has no host to lend to the absolute-path reference %R",
+        reference);
+    if (message == nullptr)
+        return;
+    PyObject *error = PyObject_CallFunctionObjArgs(type, message, nullptr);
+    Py_DECREF(message);
+    if (error == nullptr)
+        return;
+    if (PyObject_SetAttrString(error, "reference", reference) == 0)
+        PyErr_SetObject(type, error);
+    Py_DECREF(error);
+}
+
+// Resolves through `into` (a buffer form: status of buffer, size, length),
+// trying a stack buffer first and an exact one when the answer is longer.
+template <typename Into>
+PyObject *resolveWith(Into into, PyObject *reference, const Text &url, bool fallback) {
+    char stack[kStackAnswer];
+    std::size_t length = 0;
+    const absoluteURLStatus status = into(stack, sizeof stack, &length);
+    switch (status) {
+    case ABSOLUTE_URL_OK:
+        return makeAnswer(url.isStr(), stack, length);
+    case ABSOLUTE_URL_TOO_SMALL: {
+        if (!url.isStr()) {
+            // A bytes object has room for the terminating NUL past its length.
+            PyObject *answer = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(length));
+            if (answer != nullptr)
+                into(PyBytes_AS_STRING(answer), length + 1, nullptr);
+            return answer;
+        }
+        char *heap = static_cast<char *>(PyMem_Malloc(length + 1));
+        if (heap == nullptr)
+            return PyErr_NoMemory();
+        into(heap, length + 1, nullptr);
+        PyObject *answer = makeAnswer(true, heap, length);
+        PyMem_Free(heap);
+        return answer;
+    }
+    case ABSOLUTE_URL_NO_SCHEME:
+    case ABSOLUTE_URL_NO_HOST:
+        if (fallback)
+            return referenceAsAnswer(reference, url);
+        raiseUnlent(status, reference);
+        return nullptr;
+    case ABSOLUTE_URL_NO_MEMORY:
+        break;
+    }
+    return PyErr_NoMemory();
+}
+
+// Reads the keyword-only `fallback` of a vectorcall; false with an error set
+// on any other keyword.
+bool readFallback(PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames, const char *function,
+                  bool *fallback) {
+    *fallback = false;
+    if (kwnames == nullptr)
+        return true;
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(kwnames); ++i) {
+        PyObject *name = PyTuple_GET_ITEM(kwnames, i);
+        if (PyUnicode_CompareWithASCIIString(name, "fallback") != 0) {
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", function,
+                         name);
+            return false;
+        }
+        const int truth = PyObject_IsTrue(args[nargs + i]);
+        if (truth < 0)
+            return false;
+        *fallback = truth != 0;
+    }
+    return true;
+}
+
+bool expectPositional(Py_ssize_t nargs, Py_ssize_t wanted, const char *function) {
+    if (nargs == wanted)
+        return true;
+    PyErr_Format(PyExc_TypeError, "%s() takes %zd positional arguments but %zd were given",
+                 function, wanted, nargs);
+    return false;
+}
+
+PyObject *resolve(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+    bool fallback = false;
+    if (!expectPositional(nargs, 2, "resolve") ||
+        !readFallback(args, nargs, kwnames, "resolve", &fallback))
+        return nullptr;
+    Text url;
+    Text base;
+    if (!url.read(args[0], "the reference") || !base.read(args[1], "the base"))
+        return nullptr;
+    if (url.isStr() != base.isStr()) {
+        PyErr_Format(PyExc_TypeError,
+                     "the reference and the base must be of one type: both str or both "
+                     "bytes-like, not %.100s and %.100s",
+                     Py_TYPE(args[0])->tp_name, Py_TYPE(args[1])->tp_name);
+        return nullptr;
+    }
+    return resolveWith(
+        [&](char *buffer, std::size_t size, std::size_t *length) {
+            return absoluteURLResolveInto(buffer, size, length, url.data(), url.size(), base.data(),
+                                          base.size());
+        },
+        args[0], url, fallback);
+}
+
+// ---------------------------------------------------------------------------
+// Base: a base prepared once. It keeps the text it was made from (a str, or
+// bytes of its own), which the prepared value points into; nothing changes
+// after it is made, so one Base may serve many threads.
+struct BaseObject {
+    PyObject_HEAD PyObject *text;
+    bool isStr;
+    absoluteURLBase prepared;
+};
+
+BaseObject *asBase(PyObject *self) { return reinterpret_cast<BaseObject *>(self); }
+
+PyObject *baseNew(PyTypeObject *type, PyObject *args, PyObject *kwargs) {
+    PyObject *given = nullptr;
+    if (kwargs != nullptr && PyDict_GET_SIZE(kwargs) != 0) {
+        PyErr_SetString(PyExc_TypeError, "Base() takes no keyword arguments");
+        return nullptr;
+    }
+    if (!PyArg_UnpackTuple(args, "Base", 1, 1, &given))
+        return nullptr;
+    Text text;
+    if (!text.read(given, "the base"))
+        return nullptr;
+    // A str or bytes cannot change; any other buffer is copied.
+    PyObject *kept = nullptr;
+    if (text.isStr() ? PyUnicode_CheckExact(given) : PyBytes_CheckExact(given)) {
+        Py_INCREF(given);
+        kept = given;
+    } else if (text.isStr()) {
+        kept = PyUnicode_FromObject(given);
+    } else {
+        kept = PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    }
+    if (kept == nullptr)
+        return nullptr;
+    Text keptText;
+    if (!keptText.read(kept, "the base")) {
+        Py_DECREF(kept);
+        return nullptr;
+    }
+    PyObject *self = type->tp_alloc(type, 0);
+    if (self == nullptr) {
+        Py_DECREF(kept);
+        return nullptr;
+    }
+    BaseObject *base = asBase(self);
+    base->text = kept;
+    base->isStr = keptText.isStr();
+    // The str's UTF-8 lives inside the str, and the bytes' bytes inside the
+    // bytes: both as long as `text` does.
+    absoluteURLPrepareBase(&base->prepared, keptText.data(), keptText.size());
+    return self;
+}
+
+void baseDealloc(PyObject *self) {
+    PyTypeObject *type = Py_TYPE(self);
+    PyObject_GC_UnTrack(self);
+    Py_CLEAR(asBase(self)->text);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+int baseTraverse(PyObject *self, visitproc visit, void *arg) {
+    Py_VISIT(asBase(self)->text);
+    Py_VISIT(Py_TYPE(self));
+    return 0;
+}
+
+// Resolves one reference against the prepared base; the reference must be of
+// the base's type.
+PyObject *resolveAgainst(BaseObject *base, PyObject *reference, bool fallback) {
+    Text url;
+    if (!url.read(reference, "the reference"))
+        return nullptr;
+    if (url.isStr() != base->isStr) {
+        PyErr_Format(PyExc_TypeError, "the reference is %.100s but the base is %s",
+                     Py_TYPE(reference)->tp_name, kindName(base->isStr));
+        return nullptr;
+    }
+    return resolveWith(
+        [&](char *buffer, std::size_t size, std::size_t *length) {
+            return absoluteURLResolvePreparedInto(&base->prepared, buffer, size, length, url.data(),
+                                                  url.size());
+        },
+        reference, url, fallback);
+}
+
+PyObject *baseResolve(PyObject *self, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+    bool fallback = false;
+    if (!expectPositional(nargs, 1, "resolve") ||
+        !readFallback(args, nargs, kwnames, "resolve", &fallback))
+        return nullptr;
+    return resolveAgainst(asBase(self), args[0], fallback);
+}
+
+PyObject *baseResolveMany(PyObject *self, PyObject *const *args, Py_ssize_t nargs,
+                          PyObject *kwnames) {
+    bool fallback = false;
+    if (!expectPositional(nargs, 1, "resolve_many") ||
+        !readFallback(args, nargs, kwnames, "resolve_many", &fallback))
+        return nullptr;
+    PyObject *iterator = PyObject_GetIter(args[0]);
+    if (iterator == nullptr)
+        return nullptr;
+    PyObject *answers = PyList_New(0);
+    PyObject *reference = nullptr;
+    while (answers != nullptr && (reference = PyIter_Next(iterator)) != nullptr) {
+        PyObject *answer = resolveAgainst(asBase(self), reference, fallback);
+        Py_DECREF(reference);
+        if (answer == nullptr || PyList_Append(answers, answer) != 0)
+            Py_CLEAR(answers);
+        Py_XDECREF(answer);
+    }
+    Py_DECREF(iterator);
+    if (answers != nullptr && PyErr_Occurred())
+        Py_CLEAR(answers);
+    return answers;
+}
+
+PyObject *baseRepr(PyObject *self) {
+    return PyUnicode_FromFormat("absolute_url.Base(%R)", asBase(self)->text);
+}
+
+PyObject *baseReduce(PyObject *self, PyObject *) {
+    return Py_BuildValue("O(O)", reinterpret_cast<PyObject *>(Py_TYPE(self)), asBase(self)->text);
+}
+
+PyObject *baseText(PyObject *self, void *) {
+    PyObject *text = asBase(self)->text;
+    Py_INCREF(text);
+    return text;
+}
+
+PyMethodDef kBaseMethods[] = {
+    {"resolve", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolve)),
+     METH_FASTCALL | METH_KEYWORDS,
+     PyDoc_STR("resolve(url, /, *, fallback=False)\n--\n\n"
+               "Resolves one reference against this base.")},
+    {"resolve_many", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolveMany)),
+     METH_FASTCALL | METH_KEYWORDS,
+     PyDoc_STR("resolve_many(urls, /, *, fallback=False)\n--\n\n"
+               "Resolves every reference of an iterable, in order, into a list.")},
+    {"__reduce__", baseReduce, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyGetSetDef kBaseGetSet[] = {
+    {"text", baseText, nullptr, PyDoc_STR("The base as it was given (str or bytes)."), nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+// Nobody may rebind the type's methods either, where Python can say so.
+#ifdef Py_TPFLAGS_IMMUTABLETYPE
+constexpr unsigned long kImmutableType = Py_TPFLAGS_IMMUTABLETYPE;
+#else
+constexpr unsigned long kImmutableType = 0;
+#endif
+
+PyType_Slot kBaseSlots[] = {
+    {Py_tp_doc,
+     const_cast<char *>("Base(base, /)\n--\n\n"
+                        "A base URL prepared once for many references. It keeps its own\n"
+                        "copy of the text, never changes, and may be shared between threads.")},
+    {Py_tp_new, reinterpret_cast<void *>(baseNew)},
+    {Py_tp_dealloc, reinterpret_cast<void *>(baseDealloc)},
+    {Py_tp_traverse, reinterpret_cast<void *>(baseTraverse)},
+    {Py_tp_repr, reinterpret_cast<void *>(baseRepr)},
+    {Py_tp_methods, kBaseMethods},
+    {Py_tp_getset, kBaseGetSet},
+    {0, nullptr},
+};
+
+PyType_Spec kBaseSpec = {
+    "absolute_url.Base",
+    sizeof(BaseObject),
+    0,
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | kImmutableType,
+    kBaseSlots,
+};
+
+// ---------------------------------------------------------------------------
+
+PyMethodDef kModuleMethods[] = {
+    {"resolve", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(resolve)),
+     METH_FASTCALL | METH_KEYWORDS,
+     PyDoc_STR("resolve(url, base, /, *, fallback=False)\n--\n\n"
+               "Resolves the reference url against base by splicing text.")},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef kModule = {
+    PyModuleDef_HEAD_INIT,
+    "absolute_url._native",
+    PyDoc_STR("The splice of absolute_url, through its C interface."),
+    -1,
+    kModuleMethods,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+// Adds `object` to the module under `name`, taking the reference whatever
+// happens.
+bool addObject(PyObject *module, const char *name, PyObject *object) {
+    if (object == nullptr)
+        return false;
+    if (PyModule_AddObject(module, name, object) != 0) {
+        Py_DECREF(object);
+        return false;
+    }
+    return true;
+}
+
+bool addErrors(PyObject *module) {
+    gError = PyErr_NewExceptionWithDoc("absolute_url.Error",
+                                       "The base cannot lend what the reference needs.",
+                                       PyExc_ValueError, nullptr);
+    if (gError == nullptr)
+        return false;
+    gNoSchemeError = PyErr_NewExceptionWithDoc(
+        "absolute_url.NoSchemeError",
+        "A network-path reference (//host/...) against a base with no scheme.", gError, nullptr);
+    gNoHostError = PyErr_NewExceptionWithDoc(
+        "absolute_url.NoHostError",
+        "An absolute-path reference (/path) against a base with no host.", gError, nullptr);
+    if (gNoSchemeError == nullptr || gNoHostError == nullptr)
+        return false;
+    // The module keeps a reference of its own; the statics keep theirs.
+    Py_INCREF(gError);
+    Py_INCREF(gNoSchemeError);
+    Py_INCREF(gNoHostError);
+    return addObject(module, "Error", gError) &&
+           addObject(module, "NoSchemeError", gNoSchemeError) &&
+           addObject(module, "NoHostError", gNoHostError);
+}
+
+} // namespace
+
+// CPython looks the module up by this name, which the underscore of a private
+// module doubles.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+PyMODINIT_FUNC PyInit__native(void) {
+    PyObject *module = PyModule_Create(&kModule);
+    if (module == nullptr)
+        return nullptr;
+    if (!addObject(module, "Base", PyType_FromSpec(&kBaseSpec)) || !addErrors(module) ||
+        !addObject(module, "__version__", PyUnicode_FromString(ABSOLUTE_URL_VERSION))) {
+        Py_DECREF(module);
+        return nullptr;
+    }
+    return module;
+}

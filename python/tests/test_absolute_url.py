@@ -1,0 +1,373 @@
+# SPDX-License-Identifier: MIT
+"""absolute_url from Python gives the library's answer for every row of the
+project's table and for generated pairs, through resolve, Base.resolve and
+Base.resolve_many, as str and as bytes; it raises or falls back where the
+base lends nothing, and prints nothing."""
+import array
+import pickle
+import random
+import re
+import subprocess
+import sys
+import threading
+from pathlib import Path
+
+import pytest
+
+import absolute_url
+
+ROOT = Path(__file__).resolve().parents[2]
+
+# ---------------------------------------------------------------------------
+# The project's resolution table, read from the C++ tests' header.
+
+_STRING = r'"(?:[^"\\]|\\.)*"'
+_ROW = re.compile(
+    r"\{\s*(" + _STRING + r")\s*,\s*(" + _STRING + r")\s*,\s*(" + _STRING + r")\s*,"
+    r"\s*Status::(\w+)(?:\s*,\s*kOwnScheme)?\s*\}"
+)
+_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]+|.)")
+
+
+def _c_bytes(literal):
+    """The bytes of a C string literal (the escapes the table uses)."""
+
+    def one(match):
+        code = match.group(1)
+        if code.startswith(b"x"):
+            return bytes([int(code[1:], 16)])
+        return {b"\\": b"\\", b"?": b"?", b'"': b'"', b"n": b"\n"}[code]
+
+    return _ESCAPE.sub(one, literal[1:-1].encode("ascii"))
+
+
+def _table():
+    text = (ROOT / "tests" / "support" / "cases.h").read_text(encoding="utf-8")
+    body = text[text.index("kCases[] = {") :]
+    body = body[: body.index("};")]
+    rows = [
+        (_c_bytes(url), _c_bytes(base), _c_bytes(expected), status)
+        for url, base, expected, status in _ROW.findall(body)
+    ]
+    assert len(rows) == sum(line.lstrip().startswith("{") for line in body.splitlines())
+    return rows
+
+
+TABLE = _table()
+STATUS_ERRORS = {"NoScheme": absolute_url.NoSchemeError, "NoHost": absolute_url.NoHostError}
+
+# ---------------------------------------------------------------------------
+# The splice written out plainly, as the oracle for generated pairs; it is
+# first held to the table.
+
+_LETTERS = frozenset(b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+
+
+def _letters(text):
+    return all(byte in _LETTERS for byte in text)
+
+
+def splice(url, base):
+    """(status, answer) for bytes: "Ok" and the answer, or the status and None."""
+    mark = url.find(b"://")
+    if mark >= 1 and _letters(url[:mark]):
+        return "Ok", url
+    rest = url.lstrip(b":")
+    if rest.startswith(b"//"):
+        colon = base.find(b":")
+        if colon >= 0 and _letters(base[:colon]):
+            return "Ok", base[: colon + 1] + rest
+        return "NoScheme", None
+    if rest.startswith(b"/"):
+        mark = base.find(b"://")
+        if mark >= 0 and _letters(base[:mark]):
+            host = mark + 3
+        elif base.startswith(b"//"):
+            host = 2
+        else:
+            return "NoHost", None
+        end = base.find(b"/", host)
+        return "Ok", base[: len(base) if end < 0 else end] + rest
+    query = base.find(b"?")
+    slash = base.rfind(b"/", 0, len(base) if query < 0 else query)
+    return "Ok", base[: slash + 1] + rest
+
+
+def _generated_pairs(count, seed=20261221):
+    pieces = [b"a", b"Z", b":", b"/", b"//", b"://", b"?", b"#", b".", b"\0", b"\xe9", b"1", b"x:"]
+    rng = random.Random(seed)
+
+    def text():
+        return b"".join(rng.choice(pieces) for _ in range(rng.randrange(6)))
+
+    return [(text(), text()) for _ in range(count)]
+
+
+def _corpus_pairs():
+    """The fuzz corpus split as the fuzzer splits it: reference, NUL, base."""
+    pairs = []
+    for path in sorted((ROOT / "fuzz" / "corpus").iterdir()):
+        data = path.read_bytes()
+        url, _, base = data.partition(b"\0")
+        pairs.append((url, base))
+    return pairs
+
+
+def _answers(url, base, **options):
+    """The answer of every entry point, which must agree."""
+    one = absolute_url.resolve(url, base, **options)
+    prepared = absolute_url.Base(base)
+    assert prepared.resolve(url, **options) == one
+    assert prepared.resolve_many([url], **options) == [one]
+    return one
+
+
+def _outcome(url, base):
+    try:
+        return "Ok", _answers(url, base)
+    except absolute_url.NoSchemeError:
+        return "NoScheme", None
+    except absolute_url.NoHostError:
+        return "NoHost", None
+
+
+# ---------------------------------------------------------------------------
+
+
+def _decodable(row):
+    try:
+        return tuple(part.decode("utf-8") for part in row[:3]) + (row[3],)
+    except UnicodeDecodeError:
+        return None
+
+
+STR_TABLE = [row for row in map(_decodable, TABLE) if row is not None]
+
+
+@pytest.mark.parametrize("url, base, expected, status", TABLE + STR_TABLE)
+def test_every_row_through_every_entry_point(url, base, expected, status, capfd):
+    if status == "Ok":
+        got = _answers(url, base)
+        assert type(got) is type(url) and got == expected
+    else:
+        with pytest.raises(STATUS_ERRORS[status]) as raised:
+            _answers(url, base)
+        assert raised.value.reference == url
+        assert repr(url) in str(raised.value)
+        assert _answers(url, base, fallback=True) == url
+    assert capfd.readouterr() == ("", "")
+
+
+def test_the_oracle_agrees_with_the_table():
+    for url, base, expected, status in TABLE:
+        assert splice(url, base) == (status, expected if status == "Ok" else None), (url, base)
+
+
+@pytest.mark.parametrize("source", ["generated", "corpus"])
+def test_agrees_with_the_splice_on_many_pairs(source):
+    pairs = _generated_pairs(20000) if source == "generated" else _corpus_pairs()
+    for url, base in pairs:
+        assert _outcome(url, base) == splice(url, base), (url, base)
+
+
+def test_str_and_bytes_give_the_same_splice():
+    for url, base in _generated_pairs(3000, seed=7):
+        url_text, base_text = url.decode("latin-1"), base.decode("latin-1")
+        status, answer = splice(url, base)
+        wanted = (status, None if answer is None else answer.decode("latin-1"))
+        assert _outcome(url_text, base_text) == wanted
+
+
+def test_nul_bytes_are_ordinary_bytes():
+    assert absolute_url.resolve(b"a\0b", b"/d\0/f?\0/") == b"/d\0/a\0b"
+    assert absolute_url.resolve("\0://x", "http://h/") == "http://h/\0://x"
+    with pytest.raises(absolute_url.NoSchemeError):
+        absolute_url.resolve(b"//x", b"h\0:")
+
+
+def test_long_answers_are_exact():
+    letters = "a" * (1 << 20)
+    assert absolute_url.resolve(letters, "http://h/d/f") == "http://h/d/" + letters
+    raw = letters.encode()
+    assert absolute_url.Base(b"http://h/d/f").resolve(raw) == b"http://h/d/" + raw
+    wide = "é" * 5000
+    assert absolute_url.resolve(wide, "http://h/d/") == "http://h/d/" + wide
+
+
+# ---------------------------------------------------------------------------
+# Types
+
+@pytest.mark.parametrize(
+    "make",
+    [bytes, bytearray, memoryview, lambda b: array.array("B", b)],
+    ids=["bytes", "bytearray", "memoryview", "array"],
+)
+def test_any_buffer_in_gives_bytes_out(make):
+    answer = absolute_url.resolve(make(b"img/a.png"), make(b"http://h/dir/page"))
+    assert type(answer) is bytes and answer == b"http://h/dir/img/a.png"
+    prepared = absolute_url.Base(make(b"http://h/dir/page"))
+    assert prepared.resolve(make(b"/x")) == b"http://h/x"
+    assert prepared.resolve_many([make(b"a"), b"//c"]) == [b"http://h/dir/a", b"http://c"]
+    assert absolute_url.resolve(make(b"//a"), make(b"xx"), fallback=True) == b"//a"
+
+
+@pytest.mark.parametrize(
+    "url, base",
+    [("a", b"b"), (b"a", "b"), ("a", bytearray(b"b")), (1, "b"), ("a", None), ([], [])],
+)
+def test_mixed_or_unknown_types_are_a_type_error(url, base):
+    with pytest.raises(TypeError):
+        absolute_url.resolve(url, base)
+
+
+def test_a_base_takes_references_of_its_own_type_only():
+    with pytest.raises(TypeError):
+        absolute_url.Base("http://h/").resolve(b"a")
+    with pytest.raises(TypeError):
+        absolute_url.Base(b"http://h/").resolve_many([b"a", "b"])
+    with pytest.raises(TypeError):
+        absolute_url.Base(3)
+
+
+def test_str_subclasses_answer_plain_str():
+    class Text(str):
+        pass
+
+    answer = absolute_url.resolve(Text("//a"), Text("xx"), fallback=True)
+    assert type(answer) is str and answer == "//a"
+    assert type(absolute_url.Base(Text("http://h/")).text) is str
+
+
+def test_a_str_that_utf8_cannot_hold_is_a_value_error():
+    with pytest.raises(UnicodeEncodeError):
+        absolute_url.resolve("\udc80", "http://h/")
+
+
+def test_arguments_are_positional_and_fallback_keyword_only():
+    with pytest.raises(TypeError):
+        absolute_url.resolve("a")
+    with pytest.raises(TypeError):
+        absolute_url.resolve("//a", "xx", True)
+    with pytest.raises(TypeError):
+        absolute_url.resolve("a", "b", fallbak=True)
+    assert absolute_url.resolve("//a", "xx", fallback=1) == "//a"
+
+
+# ---------------------------------------------------------------------------
+# Errors
+
+def test_errors_are_value_errors_under_one_class():
+    assert issubclass(absolute_url.Error, ValueError)
+    assert issubclass(absolute_url.NoSchemeError, absolute_url.Error)
+    assert issubclass(absolute_url.NoHostError, absolute_url.Error)
+    with pytest.raises(absolute_url.Error, match="no host"):
+        absolute_url.resolve("/a", "h1://x/y")
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="address-space limits are Linux's")
+def test_running_out_of_storage_is_a_memory_error():
+    # A child process whose address space cannot hold the answer.
+    script = """
+import resource, absolute_url
+url = b"a" * (64 << 20)
+text = url.decode()
+with open("/proc/self/statm") as f:
+    pages = int(f.read().split()[0])
+limit = pages * resource.getpagesize() + (32 << 20)
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+for make in (lambda: absolute_url.resolve(url, b"/d/"),
+             lambda: absolute_url.resolve(text, "/d/"),
+             lambda: absolute_url.Base(b"/d/").resolve_many([url])):
+    try:
+        make()
+        print("answered")
+    except MemoryError:
+        print("MemoryError")
+"""
+    run = subprocess.run(
+        [sys.executable, "-c", script], capture_output=True, text=True, timeout=60
+    )
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.split() == ["MemoryError"] * 3
+
+
+# ---------------------------------------------------------------------------
+# Base
+
+def test_base_keeps_its_own_copy_and_cannot_change():
+    text = bytearray(b"http://h/dir/page")
+    prepared = absolute_url.Base(text)
+    text[:] = b"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+    assert prepared.resolve(b"a") == b"http://h/dir/a"
+    assert prepared.text == b"http://h/dir/page" and type(prepared.text) is bytes
+    with pytest.raises(AttributeError):
+        prepared.text = b"other"
+    with pytest.raises(AttributeError):
+        prepared.anything = 1
+    with pytest.raises(TypeError):
+        absolute_url.Base.resolve = None
+    prepared.__init__(b"other")  # makes nothing new
+    assert prepared.resolve(b"a") == b"http://h/dir/a"
+
+
+def test_base_repr_and_pickle():
+    prepared = absolute_url.Base("http://h/d/f")
+    assert repr(prepared) == "absolute_url.Base('http://h/d/f')"
+    again = pickle.loads(pickle.dumps(prepared))
+    assert again.text == prepared.text and again.resolve("a") == "http://h/d/a"
+
+
+def test_resolve_many_takes_any_iterable_and_keeps_its_order():
+    prepared = absolute_url.Base("http://example.com/dir/page.html")
+    assert prepared.resolve_many(["a", "/b", "//c"]) == [
+        "http://example.com/dir/a",
+        "http://example.com/b",
+        "http://c",
+    ]
+    assert prepared.resolve_many(u for u in ("x", "#y")) == [
+        "http://example.com/dir/x",
+        "http://example.com/dir/#y",
+    ]
+    assert prepared.resolve_many(()) == []
+    with pytest.raises(TypeError):
+        prepared.resolve_many(5)
+
+
+def test_resolve_many_stops_at_a_failure_or_falls_back():
+    prepared = absolute_url.Base("xx")
+    with pytest.raises(absolute_url.NoSchemeError) as raised:
+        prepared.resolve_many(["a", "//b", "c"])
+    assert raised.value.reference == "//b"
+    assert prepared.resolve_many(["a", "//b", "/c"], fallback=True) == ["a", "//b", "/c"]
+
+
+def test_one_base_serves_many_threads():
+    rows = [
+        (url, expected)
+        for url, base, expected, status in TABLE
+        if base == b"http://bb/xx/xx" and status == "Ok"
+    ]
+    assert rows
+    prepared = absolute_url.Base(b"http://bb/xx/xx")
+    wanted = [expected for _, expected in rows] * 200
+    references = [url for url, _ in rows] * 200
+    results = []
+
+    def work():
+        for _ in range(20):
+            many = prepared.resolve_many(references) == wanted
+            one = all(prepared.resolve(url) == expected for url, expected in rows)
+            results.append(many and one)
+
+    threads = [threading.Thread(target=work) for _ in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert results == [True] * 160
+
+
+def test_version_is_the_projects():
+    cmake = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
+    version = re.search(r"project\(absolute_url\s+VERSION\s+([0-9.]+)", cmake).group(1)
+    assert absolute_url.__version__ == version
