@@ -13,11 +13,11 @@ usage() { echo "usage: $0 selftest|test|windows|ci" >&2; exit 2; }
 [[ $# -eq 1 ]] || usage
 
 selftest=(build-essential cmake)
-tests=("${selftest[@]}" pkg-config libgtest-dev locales python3 groff-base)
+tests=("${selftest[@]}" pkg-config libgtest-dev locales python3 groff-base
+    python3-dev python3-setuptools python3-wheel python3-venv python3-pytest)
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)
 ci=("${windows[@]}" clang libclang-rt-14-dev valgrind cppcheck clang-tidy clang-format
-    python3-dev python3-setuptools python3-pytest python3-venv python3-pip
     libbenchmark-dev liburiparser-dev libcurl4-openssl-dev libboost-url1.81-dev)
 case $1 in
 selftest) packages=("${selftest[@]}") ;;
