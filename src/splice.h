@@ -13,6 +13,13 @@
 
 #include "absolute_url.h"
 
+// Long runs of letters are read 16 bytes at a time where the platform has
+// SSE2 (every x86-64); elsewhere, 32-bit Windows among them, a word at a time.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define SPLICE_SSE2 1
+#endif
+
 // The core is small and on every entry point's path: inlined whole, so that
 // each entry point is one function with no calls but the C library's.
 #if defined(__GNUC__)
@@ -39,12 +46,68 @@ inline constexpr std::array<bool, 256> kLetters = letterTable();
 
 inline bool isLetter(char c) { return kLetters[static_cast<unsigned char>(c)]; }
 
-// The number of ASCII letters that `text` starts with, within `length`.
-SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
+// Letters at the start of `text`, within `length`, a block at a time: a byte
+// is a letter when, with the case bit set, it lies within 'a'..'z'. Every
+// load stays inside the text; the last bytes are read one at a time.
+inline std::size_t longLetterRun(const char *text, std::size_t length) {
     std::size_t count = 0;
+#ifdef SPLICE_SSE2
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i lowA = _mm_set1_epi8('a');
+    const __m128i lastOffset = _mm_set1_epi8('z' - 'a');
+    // Bytes whose offset from 'a' lies past 'z' stay non-zero.
+    const auto beyondZ = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+        return _mm_subs_epu8(_mm_sub_epi8(_mm_or_si128(bytes, caseBit), lowA), lastOffset);
+    };
+    const auto allZero = [](__m128i v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+    };
+    while (length - count >= 64 &&
+           allZero(_mm_or_si128(_mm_or_si128(beyondZ(count), beyondZ(count + 16)),
+                                _mm_or_si128(beyondZ(count + 32), beyondZ(count + 48)))))
+        count += 64;
+    while (length - count >= 16 && allZero(beyondZ(count)))
+        count += 16;
+#else
+    using Word = std::size_t;
+    constexpr Word kOnes = ~Word{0} / 0xFF;
+    constexpr Word kHigh = kOnes * 0x80;
+    while (length - count >= sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, text + count, sizeof word);
+        const Word folded = word | (kOnes * 0x20);
+        const Word low = folded & (kOnes * 0x7F);
+        // Per byte, no carry or borrow crossing: high bit of low + 0x1F when
+        // low >= 'a', of 0xFA - low when low <= 'z', of ~folded when below 0x80.
+        const Word letters = (low + kOnes * 0x1F) & (kOnes * 0xFA - low) & ~folded & kHigh;
+        if (letters != kHigh)
+            break;
+        count += sizeof(Word);
+    }
+#endif
     while (count < length && isLetter(text[count]))
         ++count;
     return count;
+}
+
+// The number of ASCII letters that `text` starts with: within `length` when
+// kBounded, up to its NUL otherwise (a NUL is no letter, so the test stops
+// there by itself, and `length` is not used). Schemes and path segments are
+// short: byte by byte first, and blocks only once a run outlasts them, when
+// an unbounded text is measured for them.
+template <bool kBounded>
+SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
+    constexpr std::size_t kShortRun = 8;
+    const std::size_t head = kBounded && length < kShortRun ? length : kShortRun;
+    std::size_t count = 0;
+    while (count < head && isLetter(text[count]))
+        ++count;
+    if (count < kShortRun)
+        return count;
+    if (!kBounded)
+        length = count + std::strlen(text + count);
+    return count + longLetterRun(text + count, length - count);
 }
 
 // The last '/' among the first `length` bytes of `text`, or null.
@@ -115,9 +178,7 @@ struct Reference {
 template <bool kBounded>
 SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
     const auto has = [&](std::size_t i) { return !kBounded || i < length; };
-    std::size_t letters = 0;
-    while (has(letters) && isLetter(url[letters]))
-        ++letters;
+    const std::size_t letters = leadingLetters<kBounded>(url, length);
     if (letters > 0) {
         // Unbounded, each test stops at the NUL before the next is made.
         const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
@@ -140,7 +201,7 @@ template <typename Text> SPLICE_INLINE std::size_t schemeLend(const Text &base) 
     if (!base.holds(colon, ':'))
         return kNothing;
     const auto before = static_cast<std::size_t>(colon - base.begin);
-    return leadingLetters(base.begin, before) == before ? before + 1 : kNothing;
+    return leadingLetters<true>(base.begin, before) == before ? before + 1 : kNothing;
 }
 
 // For an absolute-path reference: the base up to the '/' that ends its host,

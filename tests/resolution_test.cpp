@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "absolute_url.h"
 #include "test_support.h"
@@ -83,6 +84,50 @@ TEST_F(AbsoluteURL, ResolvesLongReferencesAndBases) {
         ASSERT_NE(got, nullptr);
         EXPECT_TRUE(sameLongText(row.expected, got));
         std::free(got);
+    }
+}
+
+// Long runs of letters are read by blocks: a run must end exactly at its first
+// non-letter, whatever its length and wherever that byte falls in a block.
+TEST(LetterRuns, EndAtTheirFirstNonLetterAtEveryOffset) {
+    const std::string alphabet = "AZazBYbyMNmn";
+    const char stops[] = {'@', '[', '`', '{', '\xC1', '\xDA', '\xE1', '\xFA', '9'};
+    absoluteURLBase prepared;
+    const std::string base = "/d/f";
+    absoluteURLPrepareBase(&prepared, base.data(), base.size());
+    std::vector<char> buffer(512);
+    std::size_t failures = 0;
+    for (std::size_t run = 1; run <= 200 && failures < 5; ++run) {
+        std::string letters;
+        while (letters.size() < run)
+            letters += alphabet[letters.size() % alphabet.size()];
+        // stop == run: letters alone, so the reference names its scheme.
+        for (std::size_t stop = 0; stop <= run; ++stop) {
+            for (const char byte : stops) {
+                std::string url = letters;
+                if (stop < run)
+                    url[stop] = byte;
+                url += "://x";
+                const std::string expected = stop == run ? url : "/d/" + url;
+                const auto exact = exactCopy(url.c_str());
+                char *legacy = absoluteURL(exact.get(), "/d/f");
+                std::size_t length = 0;
+                const auto bytes = support::exactBytes(url);
+                const absoluteURLStatus status = absoluteURLResolvePreparedInto(
+                    &prepared, buffer.data(), buffer.size(), &length, bytes.get(), url.size());
+                const bool agreed = legacy != nullptr && expected == legacy &&
+                                    status == ABSOLUTE_URL_OK &&
+                                    expected == std::string(buffer.data(), length);
+                std::free(legacy);
+                if (!agreed) {
+                    ADD_FAILURE() << "run of " << run << " letters, stop at " << stop << " byte 0x"
+                                  << std::hex << (static_cast<unsigned>(byte) & 0xFFu) << std::dec;
+                    ++failures;
+                }
+                if (stop == run)
+                    break; // one reference of letters alone is enough
+            }
+        }
     }
 }
 
