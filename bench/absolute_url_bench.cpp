@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -37,8 +38,6 @@ struct InputSet {
     bool longInput; // reported per byte as well
 };
 
-constexpr const char *kPageBase = "http://example.com/dir/sub/page.html?x=1";
-
 // A relative reference of exactly `size` bytes made of path segments.
 std::string relativeReference(std::size_t size) {
     std::string text;
@@ -48,32 +47,57 @@ std::string relativeReference(std::size_t size) {
     return text;
 }
 
+// The link sets of links/*.txt: the base on the first line, then one
+// reference a line (an empty line is an empty reference).
+struct LinkSet {
+    const char *name;
+    const char *text;
+};
+constexpr LinkSet kLinkSets[] = {
+#include "link_sets.inc"
+};
+
+InputSet linkSet(const LinkSet &links) {
+    InputSet set{links.name, "", {}, false};
+    std::string_view text = links.text;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (first)
+            set.base = line;
+        else
+            set.references.push_back(line);
+        first = false;
+    }
+    return set;
+}
+
 std::vector<InputSet> inputSets() {
-    std::vector<InputSet> sets = {
-        {"realistic",
-         kPageBase,
-         {"img/a.png", "/abs/path", "//cdn.example.net/lib.js", "https://other.org/x", "../up/file",
-          "page2.html#frag", "?q=2"},
-         false},
-        // RFC 3986, section 5.4.1.
-        {"rfc3986",
-         "http://a/b/c/d;p?q",
-         {"g:h", "g",   "./g",   "g/",   "/g",    "//g",     "?y",     "g?y",
-          "#s",  "g#s", "g?y#s", ";x",   "g;x",   "g;x?y#s", "",       ".",
-          "./",  "..",  "../",   "../g", "../..", "../../",  "../../g"},
-         false},
-    };
+    std::vector<InputSet> sets;
+    for (const LinkSet &links : kLinkSets)
+        sets.push_back(linkSet(links));
+    // Long inputs stand in the realistic page.
+    const std::string pageBase = sets.front().base;
+    // RFC 3986, section 5.4.1.
+    sets.push_back({"rfc3986",
+                    "http://a/b/c/d;p?q",
+                    {"g:h", "g",   "./g",   "g/",   "/g",    "//g",     "?y",     "g?y",
+                     "#s",  "g#s", "g?y#s", ";x",   "g;x",   "g;x?y#s", "",       ".",
+                     "./",  "..",  "../",   "../g", "../..", "../../",  "../../g"},
+                    false});
     const std::pair<const char *, std::size_t> lengths[] = {
         {"long_64B", 64}, {"long_1KiB", 1024}, {"long_64KiB", 64 * 1024}, {"long_1MiB", 1 << 20}};
     for (const auto &[name, size] : lengths)
-        sets.push_back({name, kPageBase, {relativeReference(size)}, true});
+        sets.push_back({name, pageBase, {relativeReference(size)}, true});
     // Inputs that would make a careless scan quadratic, at two lengths, so
     // that the cost per byte shows whether it grows with the length.
     const std::pair<const char *, std::size_t> adversarial[] = {{"64KiB", 64 * 1024},
                                                                 {"1MiB", 1 << 20}};
     for (const auto &[suffix, size] : adversarial) {
         sets.push_back({std::string("adversarial_letters_") + suffix,
-                        kPageBase,
+                        pageBase,
                         {std::string(size, 'a')},
                         true});
         sets.push_back(
@@ -245,9 +269,15 @@ struct Entry {
 std::map<std::string, Entry> entries;
 std::vector<std::string> order;
 
+// Input bytes of each call, reference and base, for the long inputs; 0 for
+// the others.
+std::size_t bytesPerCall(const InputSet &set) {
+    return set.longInput ? set.references.front().size() + set.base.size() : 0;
+}
+
 void add(const InputSet &set, const Contender &contender) {
     const std::string name = set.name + "/" + contender.name;
-    const std::size_t bytes = set.longInput ? set.references.front().size() + set.base.size() : 0;
+    const std::size_t bytes = bytesPerCall(set);
     entries[name] = {set.name, contender.name,      set.references.size(),
                      bytes,    contender.differing, 0};
     order.push_back(name);
@@ -336,38 +366,46 @@ void printSummary() {
 }
 
 // Runs one contender's loop with callgrind counting only that loop; the dump
-// is named after the contender and the number of calls it made.
+// is named after the contender, the number of calls it made and the input
+// bytes of each call (0 when not reported per byte).
 template <typename Loop>
-void countInstructions(const std::string &name, std::size_t calls, Loop loop) {
+void countInstructions(const std::string &name, std::size_t calls, std::size_t bytes, Loop loop) {
 #ifdef HAVE_CALLGRIND
-    const std::string label = name + " calls=" + std::to_string(calls);
+    const std::string label =
+        name + " calls=" + std::to_string(calls) + " bytes=" + std::to_string(bytes);
     CALLGRIND_ZERO_STATS;
     loop();
     CALLGRIND_DUMP_STATS_AT(label.c_str());
 #else
     (void)name;
     (void)calls;
+    (void)bytes;
     (void)loop;
 #endif
 }
 
 int countAllInstructions(const std::vector<InputSet> &sets,
                          const std::vector<peers::Peer> &peerList) {
+    const std::vector<peers::Peer> peerNone;
 #ifndef HAVE_CALLGRIND
     (void)sets;
     (void)peerList;
     std::fputs("built without valgrind/callgrind.h\n", stderr);
     return 1;
 #else
-    constexpr std::size_t kRounds = 2000;
+    // Enough calls for a steady count: about 14,000 on the short sets, 8 MiB
+    // of input on the long ones; the peers only on the short ones, where
+    // they take their time.
     for (const auto &set : sets) {
-        if (set.longInput)
-            continue;
-        for (const auto &contender : contendersFor(set, peerList)) {
+        const std::size_t bytes = bytesPerCall(set);
+        const std::size_t rounds =
+            bytes == 0 ? (14000 + set.references.size() - 1) / set.references.size()
+                       : std::clamp<std::size_t>((std::size_t{8} << 20) / bytes, 2, 2000);
+        for (const auto &contender : contendersFor(set, set.longInput ? peerNone : peerList)) {
             contender.round(); // caches and the allocator warm, as in the timed runs
-            countInstructions(set.name + "/" + contender.name, kRounds * set.references.size(),
-                              [&] {
-                                  for (std::size_t round = 0; round < kRounds; ++round)
+            countInstructions(set.name + "/" + contender.name, rounds * set.references.size(),
+                              bytes, [&] {
+                                  for (std::size_t round = 0; round < rounds; ++round)
                                       contender.round();
                               });
         }
