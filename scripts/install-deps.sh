@@ -18,7 +18,7 @@ tests=("${selftest[@]}" pkg-config libgtest-dev locales python3 groff-base
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)
 ci=("${windows[@]}" clang libclang-rt-14-dev valgrind cppcheck clang-tidy clang-format
-    libbenchmark-dev liburiparser-dev libcurl4-openssl-dev libboost-url1.81-dev)
+    libbenchmark-dev liburiparser-dev libcurl4-openssl-dev libboost-url1.81-dev python3-matplotlib)
 case $1 in
 selftest) packages=("${selftest[@]}") ;;
 test) packages=("${tests[@]}") ;;
