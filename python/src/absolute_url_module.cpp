@@ -70,15 +70,16 @@ PyObject *makeAnswer(bool isStr, const char *data, std::size_t size) {
                  : PyBytes_FromStringAndSize(data, length);
 }
 
-// The reference unchanged, as the library's legacy answer gives it, in the
-// type of the answer.
-PyObject *referenceAsAnswer(PyObject *reference, const Text &text) {
-    if (PyUnicode_CheckExact(reference) || PyBytes_CheckExact(reference)) {
-        Py_INCREF(reference);
-        return reference;
+// `object`, read as `text`, as a plain str or bytes that cannot change: itself
+// when it is one, otherwise a new one (a str subclass as str, any other buffer
+// copied into bytes).
+PyObject *plainValue(PyObject *object, const Text &text) {
+    if (PyUnicode_CheckExact(object) || PyBytes_CheckExact(object)) {
+        Py_INCREF(object);
+        return object;
     }
     if (text.isStr())
-        return PyUnicode_FromObject(reference);
+        return PyUnicode_FromObject(object);
     return PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
@@ -130,8 +131,9 @@ PyObject *resolveWith(Into into, PyObject *reference, const Text &url, bool fall
     }
     case ABSOLUTE_URL_NO_SCHEME:
     case ABSOLUTE_URL_NO_HOST:
+        // The reference unchanged, as the library's legacy answer gives it.
         if (fallback)
-            return referenceAsAnswer(reference, url);
+            return plainValue(reference, url);
         raiseUnlent(status, reference);
         return nullptr;
     case ABSOLUTE_URL_NO_MEMORY:
@@ -217,16 +219,8 @@ PyObject *baseNew(PyTypeObject *type, PyObject *args, PyObject *kwargs) {
     Text text;
     if (!text.read(given, "the base"))
         return nullptr;
-    // A str or bytes cannot change; any other buffer is copied.
-    PyObject *kept = nullptr;
-    if (text.isStr() ? PyUnicode_CheckExact(given) : PyBytes_CheckExact(given)) {
-        Py_INCREF(given);
-        kept = given;
-    } else if (text.isStr()) {
-        kept = PyUnicode_FromObject(given);
-    } else {
-        kept = PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-    }
+    // What the prepared value points into must not change.
+    PyObject *kept = plainValue(given, text);
     if (kept == nullptr)
         return nullptr;
     Text keptText;
