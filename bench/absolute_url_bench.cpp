@@ -5,8 +5,8 @@
 //
 //   absolute_url_bench [benchmark flags]   time every contender on every set
 //   absolute_url_bench --count-instructions
-//       run each contender on the realistic and RFC 3986 sets with callgrind
-//       stats zeroed before and dumped after the loop (see instructions.sh)
+//       run each contender on every set with callgrind stats zeroed before
+//       and dumped after the loop (see instructions.sh)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -129,23 +129,22 @@ __attribute__((noinline)) char *floorCall(const char *url, const char *base,
     return result;
 }
 
-// The shape of absoluteURL's answer, for the floor.
-FloorShape shapeOf(const std::string &url, const std::string &base) {
-    char *answer = absoluteURL(url.c_str(), base.c_str());
-    const std::string text = answer != nullptr ? answer : "";
-    std::free(answer);
-    const std::size_t colons = std::min(url.find_first_not_of(':'), url.size());
-    const std::string rest = url.substr(colons);
-    if (text == url || text.size() < rest.size())
-        return {0, 0, url.size() + 1};
-    return {text.size() - rest.size(), colons, text.size() + 1};
-}
-
+// absoluteURL's answer, or "(null)" should it give none.
 std::string answerOf(const std::string &url, const std::string &base) {
     char *answer = absoluteURL(url.c_str(), base.c_str());
     std::string text = answer != nullptr ? answer : "(null)";
     std::free(answer);
     return text;
+}
+
+// The shape of absoluteURL's answer, for the floor.
+FloorShape shapeOf(const std::string &url, const std::string &base) {
+    const std::string text = answerOf(url, base);
+    const std::size_t colons = std::min(url.find_first_not_of(':'), url.size());
+    const std::string rest = url.substr(colons);
+    if (text == url || text.size() < rest.size())
+        return {0, 0, url.size() + 1};
+    return {text.size() - rest.size(), colons, text.size() + 1};
 }
 
 // One contender on one set: `round` resolves every reference of the set once,
