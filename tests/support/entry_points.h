@@ -233,8 +233,7 @@ inline Answer resolveEverywhere(std::string_view url, std::string_view base, std
     throughBase(checker, original, "absolute_url::Base", urlView);
     // The copy is what is under test.
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
-    const absolute_url::Base copied(
-        original); // NOLINT(performance-unnecessary-copy-initialization): the copy is under test
+    const absolute_url::Base copied(original);
     throughBase(checker, copied, "absolute_url::Base, copied", urlView);
     absolute_url::Base source{std::string(base)};
     const absolute_url::Base moved(std::move(source));
