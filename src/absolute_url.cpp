@@ -34,7 +34,9 @@ char *join(const splice::Plan &plan, const char *url) {
                      static_cast<unsigned>(size));
         return copyText(url);
     }
-    // Both arguments are C strings here: the rest is copied with its NUL.
+    // Both arguments are C strings here, so the rest is copied with its NUL:
+    // splice::write, which must also take texts given by length, tests for
+    // empty parts and stores the NUL apart, some 9 instructions a call more.
     std::memcpy(joined, plan.base, plan.kept);
     std::memcpy(joined + plan.kept, plan.rest, plan.restLength + 1);
     return joined;
