@@ -11,53 +11,53 @@
 
 namespace {
 
-// A new copy of `text` that free() releases, or null.
-char *copyText(const char *text) {
+// A new copy of `text`, `length` bytes before its NUL, that free() releases,
+// or null.
+char *copyText(const char *text, std::size_t length) {
 #ifdef _WIN32
+    static_cast<void>(length);
     return _strdup(text);
 #else
-    const std::size_t size = std::strlen(text) + 1;
-    char *copy = static_cast<char *>(std::malloc(size));
+    char *copy = static_cast<char *>(std::malloc(length + 1));
     if (copy != nullptr)
-        std::memcpy(copy, text, size);
+        std::memcpy(copy, text, length + 1);
     return copy;
 #endif
 }
 
 // The planned join in one new string; on failure, the diagnostic and a copy
 // of the whole reference.
-char *join(const splice::Plan &plan, const char *url) {
+char *join(const splice::Plan &plan, const char *url, std::size_t urlLength) {
     const std::size_t size = plan.length() + 1;
     char *joined = static_cast<char *>(std::malloc(size));
     if (joined == nullptr) {
         printMessage(L"L%u:malloc(%u)エラー", static_cast<unsigned>(__LINE__),
                      static_cast<unsigned>(size));
-        return copyText(url);
+        return copyText(url, urlLength);
     }
-    // Both arguments are C strings here, so the rest is copied with its NUL:
-    // splice::write, which must also take texts given by length, tests for
-    // empty parts and stores the NUL apart, some 9 instructions a call more.
-    std::memcpy(joined, plan.base, plan.kept);
-    std::memcpy(joined + plan.kept, plan.rest, plan.restLength + 1);
+    splice::write(joined, plan);
     return joined;
 }
 
 } // namespace
 
 char *absoluteURL(const char *url, const char *base) {
-    const splice::Reference reference = splice::readReference<false>(url, 0);
+    // The reference's length is needed for the join anyway: measured first,
+    // its letters are then read within it, a block at a time.
+    const std::size_t urlLength = std::strlen(url);
+    const splice::Reference reference = splice::readReference<true>(url, urlLength);
     // A scheme-qualified reference is a plain copy: nothing to report, even
     // when the copy fails.
     if (reference.need == splice::Need::nothing)
-        return copyText(url);
+        return copyText(url, urlLength);
 
     const std::size_t kept = splice::lend(splice::TerminatedText{base}, reference.need);
     if (kept == splice::kNothing) {
         printMessage(reference.need == splice::Need::scheme ? L"ベースURLにスキーマがありません"
                                                             : L"ベースURLにホスト名がありません");
-        return copyText(url);
+        return copyText(url, urlLength);
     }
-    const char *rest = url + reference.colons;
-    const splice::Plan plan{ABSOLUTE_URL_OK, base, kept, rest, std::strlen(rest)};
-    return join(plan, url);
+    const splice::Plan plan{ABSOLUTE_URL_OK, base, kept, url + reference.colons,
+                            urlLength - reference.colons};
+    return join(plan, url, urlLength);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,10 +23,13 @@
 
 // The core is small and on every entry point's path: inlined whole, so that
 // each entry point is one function with no calls but the C library's.
+// What is rare stays out of line, so that the common path needs few registers.
 #if defined(__GNUC__)
 #define SPLICE_INLINE inline __attribute__((always_inline))
+#define SPLICE_NOINLINE __attribute__((noinline))
 #else
 #define SPLICE_INLINE inline
+#define SPLICE_NOINLINE
 #endif
 
 namespace splice {
@@ -46,45 +50,87 @@ inline constexpr std::array<bool, 256> kLetters = letterTable();
 
 inline bool isLetter(char c) { return kLetters[static_cast<unsigned char>(c)]; }
 
-// Letters at the start of `text`, within `length`, a block at a time: a byte
-// is a letter when, with the case bit set, it lies within 'a'..'z'. Every
-// load stays inside the text; the last bytes are read one at a time.
-inline std::size_t longLetterRun(const char *text, std::size_t length) {
+// The byte order of a word read from memory: the first byte is the lowest.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || defined(_WIN32)
+#define SPLICE_LITTLE_ENDIAN 1
+#endif
+
+// Word-at-a-time letter test: a byte is a letter when it is below 0x80 and,
+// with its case bit set, lies within 'a'..'z'. The answer has the high bit of
+// each letter's byte set; no carry or borrow crosses a byte.
+using Word = std::size_t;
+constexpr Word kOnes = ~Word{0} / 0xFF;
+constexpr Word kHigh = kOnes * 0x80;
+
+SPLICE_INLINE Word letterBits(const char *at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    const Word folded = word | (kOnes * 0x20);
+    const Word low = folded & (kOnes * 0x7F);
+    // High bit of low + 0x1F when low >= 'a', of 0xFA - low when low <= 'z',
+    // of ~folded when the byte is below 0x80.
+    return (low + kOnes * 0x1F) & (kOnes * 0xFA - low) & ~folded & kHigh;
+}
+
+#ifdef SPLICE_SSE2
+// Per byte, its offset from 'a' with the case bit set, saturated past 'z':
+// zero for a letter and only for a letter (bytes of 0x80 and more wrap past).
+SPLICE_INLINE __m128i beyondZ(__m128i bytes) {
+    return _mm_subs_epu8(
+        _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')),
+        _mm_set1_epi8('z' - 'a'));
+}
+SPLICE_INLINE unsigned letterMask(__m128i bytes) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(beyondZ(bytes), _mm_setzero_si128())));
+}
+#endif
+
+#if defined(SPLICE_SSE2) || defined(SPLICE_LITTLE_ENDIAN) && defined(__GNUC__)
+#define SPLICE_WORD_HEAD 1
+constexpr std::size_t kHeadBytes = 8;
+// The letters that the 8 bytes at `at` start with, 0 to 8.
+SPLICE_INLINE std::size_t lettersInHead(const char *at) {
+#ifdef SPLICE_SSE2
+    // The upper half of the register is zero, no letter: the count stops at 8.
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
+    return static_cast<std::size_t>(__builtin_ctz(~letterMask(bytes)));
+#else
+    std::size_t count = 0;
+    for (; count < kHeadBytes; count += sizeof(Word)) {
+        const Word others = ~letterBits(at + count) & kHigh;
+        if (others != 0)
+            return count + static_cast<std::size_t>(__builtin_ctzll(static_cast<unsigned long long>(others))) / 8;
+    }
+    return count;
+#endif
+}
+#endif
+
+// Letters at the start of `text`, within `length`, a block at a time (SSE2,
+// or a word with the test above). Every load stays inside the text; the last
+// bytes are read one at a time. The letter rule stands three times: in
+// kLetters, in letterBits and in beyondZ; the tests hold both block forms to
+// the table on every byte value.
+SPLICE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t length) {
     std::size_t count = 0;
 #ifdef SPLICE_SSE2
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    const __m128i lowA = _mm_set1_epi8('a');
-    const __m128i lastOffset = _mm_set1_epi8('z' - 'a');
-    // Bytes whose offset from 'a' lies past 'z' stay non-zero.
-    const auto beyondZ = [&](std::size_t at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
-        return _mm_subs_epu8(_mm_sub_epi8(_mm_or_si128(bytes, caseBit), lowA), lastOffset);
+    const auto load = [&](std::size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
     };
     const auto allZero = [](__m128i v) {
         return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
     };
     while (length - count >= 64 &&
-           allZero(_mm_or_si128(_mm_or_si128(beyondZ(count), beyondZ(count + 16)),
-                                _mm_or_si128(beyondZ(count + 32), beyondZ(count + 48)))))
+           allZero(_mm_or_si128(
+               _mm_or_si128(beyondZ(load(count)), beyondZ(load(count + 16))),
+               _mm_or_si128(beyondZ(load(count + 32)), beyondZ(load(count + 48))))))
         count += 64;
-    while (length - count >= 16 && allZero(beyondZ(count)))
+    while (length - count >= 16 && letterMask(load(count)) == 0xFFFF)
         count += 16;
 #else
-    using Word = std::size_t;
-    constexpr Word kOnes = ~Word{0} / 0xFF;
-    constexpr Word kHigh = kOnes * 0x80;
-    while (length - count >= sizeof(Word)) {
-        Word word;
-        std::memcpy(&word, text + count, sizeof word);
-        const Word folded = word | (kOnes * 0x20);
-        const Word low = folded & (kOnes * 0x7F);
-        // Per byte, no carry or borrow crossing: high bit of low + 0x1F when
-        // low >= 'a', of 0xFA - low when low <= 'z', of ~folded when below 0x80.
-        const Word letters = (low + kOnes * 0x1F) & (kOnes * 0xFA - low) & ~folded & kHigh;
-        if (letters != kHigh)
-            break;
+    while (length - count >= sizeof(Word) && letterBits(text + count) == kHigh)
         count += sizeof(Word);
-    }
 #endif
     while (count < length && isLetter(text[count]))
         ++count;
@@ -94,13 +140,21 @@ inline std::size_t longLetterRun(const char *text, std::size_t length) {
 // The number of ASCII letters that `text` starts with: within `length` when
 // kBounded, up to its NUL otherwise (a NUL is no letter, so the test stops
 // there by itself, and `length` is not used). Schemes and path segments are
-// short: byte by byte first, and blocks only once a run outlasts them, when
-// an unbounded text is measured for them.
+// short: a first word (or the first bytes one at a time), and blocks only
+// once a run outlasts it, when an unbounded text is measured for them.
 template <bool kBounded>
 SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     constexpr std::size_t kShortRun = 8;
-    const std::size_t head = kBounded && length < kShortRun ? length : kShortRun;
     std::size_t count = 0;
+#ifdef SPLICE_WORD_HEAD
+    if (kBounded && length >= kHeadBytes) {
+        count = lettersInHead(text);
+        if (count < kHeadBytes)
+            return count;
+        return count + longLetterRun(text + count, length - count);
+    }
+#endif
+    const std::size_t head = kBounded && length < kShortRun ? length : kShortRun;
     while (count < head && isLetter(text[count]))
         ++count;
     if (count < kShortRun)
@@ -294,13 +348,57 @@ SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *base
     return {ABSOLUTE_URL_OK, baseText, kept, url + reference.colons, urlLength - reference.colons};
 }
 
+// Copies `n` bytes between texts that do not overlap. Answers are short:
+// up to 64 bytes are moved without a call, by loads of the widest size that
+// fits taken from both ends (they may cover the same bytes twice), each
+// inside the text; longer ones go to memcpy.
+SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
+    struct Block {
+        unsigned char bytes[16];
+    };
+    if (n > 64) {
+        std::memcpy(to, from, n);
+    } else if (n > 32) {
+        Block a, b, c, d;
+        std::memcpy(&a, from, 16);
+        std::memcpy(&b, from + 16, 16);
+        std::memcpy(&c, from + n - 32, 16);
+        std::memcpy(&d, from + n - 16, 16);
+        std::memcpy(to, &a, 16);
+        std::memcpy(to + 16, &b, 16);
+        std::memcpy(to + n - 32, &c, 16);
+        std::memcpy(to + n - 16, &d, 16);
+    } else if (n >= 16) {
+        Block a, b;
+        std::memcpy(&a, from, 16);
+        std::memcpy(&b, from + n - 16, 16);
+        std::memcpy(to, &a, 16);
+        std::memcpy(to + n - 16, &b, 16);
+    } else if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+        const char first = from[0], middle = from[n / 2], last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
 // Writes the planned answer and its NUL at `out`, which has room for them.
 SPLICE_INLINE void write(char *out, const Plan &plan) {
-    // Either part may be empty with a null pointer; memcpy must not see one.
-    if (plan.kept > 0)
-        std::memcpy(out, plan.base, plan.kept);
-    if (plan.restLength > 0)
-        std::memcpy(out + plan.kept, plan.rest, plan.restLength);
+    // Either part may be empty with a null pointer, which copyBytes never reads.
+    copyBytes(out, plan.base, plan.kept);
+    copyBytes(out + plan.kept, plan.rest, plan.restLength);
     out[plan.length()] = '\0';
 }
 
