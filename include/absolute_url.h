@@ -129,6 +129,19 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t s
                                                           const char *base, size_t baseLength);
 
 /*
+ * The answer's parts, without writing it: the first `*kept` bytes of the base
+ * followed by the reference from its byte `*skipped` on (after the colons at
+ * its start; both 0 for a scheme-qualified reference, which is its own
+ * answer). For callers that build the answer in storage of their own, such as
+ * a string class. Returns ABSOLUTE_URL_OK, or ABSOLUTE_URL_NO_SCHEME or
+ * ABSOLUTE_URL_NO_HOST with both set to 0; `kept` and `skipped` must not be
+ * NULL. Requests no heap storage.
+ */
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength,
+                                                   const char *base, size_t baseLength,
+                                                   size_t *kept, size_t *skipped);
+
+/*
  * A base prepared once for many references: what it lends to each kind of
  * reference (scheme, scheme and host, directory, or that it has none) is
  * found when it is prepared. Its members are private to the library.
@@ -160,6 +173,11 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolvePreparedInto(const absolute
                                                                   char *buffer, size_t size,
                                                                   size_t *length, const char *url,
                                                                   size_t urlLength);
+
+/* As absoluteURLPlan, against a prepared base. */
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared,
+                                                           const char *url, size_t urlLength,
+                                                           size_t *kept, size_t *skipped);
 
 #ifdef __cplusplus
 }

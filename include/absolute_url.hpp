@@ -9,6 +9,8 @@
 #ifndef ABSOLUTE_URL_HPP
 #define ABSOLUTE_URL_HPP
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,40 +41,69 @@ struct Result {
 
 namespace detail {
 
-// Writes an answer into `out` through `into(buffer, size, length)`, a C
-// buffer form; reuses out's capacity, and sizes it once when that is short.
-template <typename Into> Status intoString(std::string &out, Into into) noexcept {
-    std::size_t length = 0;
-    // Use the whole capacity without a request (the NUL goes at size()).
-    out.resize(out.capacity());
-    absoluteURLStatus status = into(&out[0], out.size() + 1, &length);
-    if (status == ABSOLUTE_URL_TOO_SMALL) {
-        try {
-            out.clear(); // nothing to keep of the first attempt
-            out.resize(length);
-        } catch (...) {
-            out.clear();
-            return Status::noMemory;
-        }
-        status = into(&out[0], out.size() + 1, &length);
-    }
+// Whether `text` lies, even in part, in the storage of `s` (its capacity and
+// terminator): writing to `s` could then change it before it is read.
+inline bool overlaps(const std::string &s, std::string_view text) noexcept {
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(s.data());
+    return !text.empty() && at <= begin + s.capacity() && begin < at + text.size();
+}
+
+// The answer's two parts, one after the other; a part may be empty, with a
+// null pointer.
+inline void copyParts(char *to, const char *head, std::size_t headLength, const char *tail,
+                      std::size_t tailLength) noexcept {
+    if (headLength > 0)
+        std::memcpy(to, head, headLength);
+    if (tailLength > 0)
+        std::memcpy(to + headLength, tail, tailLength);
+}
+
+// Writes the planned answer (`kept` bytes of `base`, then `url` from byte
+// `skipped` on) into `out`, reusing its capacity. When an input views `out`
+// itself (`apart`), the answer is built apart and then takes out's place.
+inline Status spliceInto(std::string &out, absoluteURLStatus status, std::string_view base,
+                         std::size_t kept, std::string_view url, std::size_t skipped,
+                         bool apart) noexcept {
     if (status != ABSOLUTE_URL_OK) {
         out.clear();
         return static_cast<Status>(status);
     }
-    out.resize(length);
+    const std::size_t rest = url.size() - skipped;
+    const std::size_t length = kept + rest;
+    try {
+        if (apart) {
+            std::string fresh(length, '\0');
+            copyParts(&fresh[0], base.data(), kept, url.data() + skipped, rest);
+            out.swap(fresh);
+            return Status::ok;
+        }
+        // The bytes past the old size are zeroed first: C++17 has no way to
+        // lengthen a string without writing them.
+        if (length <= out.size())
+            out.erase(length);
+        else
+            out.append(length - out.size(), '\0');
+    } catch (...) {
+        out.clear();
+        return Status::noMemory;
+    }
+    copyParts(&out[0], base.data(), kept, url.data() + skipped, rest);
     return Status::ok;
 }
 
 } // namespace detail
 
 // Resolves `url` against `base` into `out`, replacing its contents and
-// reusing its capacity: the answer on Status::ok, empty otherwise.
+// reusing its capacity: the answer on Status::ok, empty otherwise. `url` and
+// `base` may view `out` itself (resolving a link in place).
 inline Status resolveInto(std::string &out, std::string_view url, std::string_view base) noexcept {
-    return detail::intoString(out, [&](char *buffer, std::size_t size, std::size_t *length) {
-        return absoluteURLResolveInto(buffer, size, length, url.data(), url.size(), base.data(),
-                                      base.size());
-    });
+    std::size_t kept = 0;
+    std::size_t skipped = 0;
+    const absoluteURLStatus status =
+        absoluteURLPlan(url.data(), url.size(), base.data(), base.size(), &kept, &skipped);
+    return detail::spliceInto(out, status, base, kept, url, skipped,
+                              detail::overlaps(out, url) || detail::overlaps(out, base));
 }
 
 // Resolves `url` against `base`.
@@ -84,6 +115,8 @@ inline Result resolve(std::string_view url, std::string_view base) {
 
 // A base prepared once for many references. It owns a copy of its text, so it
 // may outlive what it was made from; copies and moves answer as the original.
+// A Base moved from holds the empty base: it lends only the empty directory
+// (a relative reference answers itself; "/a" gives noHost, "//a" noScheme).
 // Its member functions are const and may serve many threads at once.
 class Base {
   public:
@@ -91,7 +124,7 @@ class Base {
     Base(const Base &other) : text_(other.text_) { prepare(); }
     Base(Base &&other) noexcept : text_(std::move(other.text_)) {
         prepare();
-        other.prepare(); // whatever the moved-from text is now
+        other.becomeEmpty();
     }
     Base &operator=(const Base &other) {
         if (this != &other) {
@@ -105,7 +138,7 @@ class Base {
         if (this != &other) {
             text_ = std::move(other.text_);
             prepare();
-            other.prepare();
+            other.becomeEmpty();
         }
         return *this;
     }
@@ -118,12 +151,16 @@ class Base {
         return Result{status, std::move(text)};
     }
 
-    // Resolves `url` against this base into `out`, as absolute_url::resolveInto.
+    // Resolves `url` against this base into `out`, as absolute_url::resolveInto
+    // (`url` may view `out`).
     Status resolveInto(std::string &out, std::string_view url) const noexcept {
-        return detail::intoString(out, [&](char *buffer, std::size_t size, std::size_t *length) {
-            return absoluteURLResolvePreparedInto(&prepared_, buffer, size, length, url.data(),
-                                                  url.size());
-        });
+        std::size_t kept = 0;
+        std::size_t skipped = 0;
+        const absoluteURLStatus status =
+            absoluteURLPlanPrepared(&prepared_, url.data(), url.size(), &kept, &skipped);
+        // The base is this object's own: only the reference may view `out`.
+        return detail::spliceInto(out, status, text_, kept, url, skipped,
+                                  detail::overlaps(out, url));
     }
 
     const std::string &text() const noexcept { return text_; }
@@ -132,6 +169,10 @@ class Base {
     // The prepared value points into text_, whose storage may sit inside this
     // object (a short string): prepared anew whenever text_ changes hands.
     void prepare() noexcept { absoluteURLPrepareBase(&prepared_, text_.data(), text_.size()); }
+    void becomeEmpty() noexcept {
+        text_.clear();
+        prepare();
+    }
 
     std::string text_;
     absoluteURLBase prepared_{};

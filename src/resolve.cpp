@@ -17,6 +17,14 @@ SPLICE_INLINE splice::Plan planPrepared(const absoluteURLBase *prepared, const c
     return splice::plan(url, urlLength, prepared->text_, *prepared);
 }
 
+// The parts of a planned answer, as the plan forms give them.
+SPLICE_INLINE absoluteURLStatus parts(const splice::Plan &plan, const char *url, std::size_t *kept,
+                                      std::size_t *skipped) {
+    *kept = plan.kept;
+    *skipped = plan.status == ABSOLUTE_URL_OK ? static_cast<std::size_t>(plan.rest - url) : 0;
+    return plan.status;
+}
+
 } // namespace
 
 const char *absoluteURLStatusText(absoluteURLStatus status) {
@@ -58,4 +66,14 @@ absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared
                                                  size_t size, size_t *length, const char *url,
                                                  size_t urlLength) {
     return splice::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
+}
+
+absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength, const char *base,
+                                  size_t baseLength, size_t *kept, size_t *skipped) {
+    return parts(planOneShot(url, urlLength, base, baseLength), url, kept, skipped);
+}
+
+absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared, const char *url,
+                                          size_t urlLength, size_t *kept, size_t *skipped) {
+    return parts(planPrepared(prepared, url, urlLength), url, kept, skipped);
 }

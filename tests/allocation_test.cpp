@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "absolute_url.h"
+#include "absolute_url.hpp"
 #include "test_support.h"
 
 // The linker's names for the wrapped and the real allocator.
@@ -47,6 +49,21 @@ void *request(std::size_t size) {
 extern "C" void *__wrap_malloc(std::size_t size) { // NOLINT(bugprone-reserved-identifier)
     return request(size);
 }
+
+// The C++ faces get their storage from operator new, which this binary
+// replaces so that a test can refuse it.
+namespace {
+bool refuseNew = false;
+} // namespace
+
+void *operator new(std::size_t size) {
+    void *block = refuseNew ? nullptr : std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+void operator delete(void *block) noexcept { std::free(block); }
+void operator delete(void *block, std::size_t /*size*/) noexcept { std::free(block); }
 
 #ifdef _WIN32
 // The resolver's copies are made with _strdup, which it calls through the
@@ -170,6 +187,15 @@ TEST_F(AllocationFailure, FailedJoinPrintsItsRequestAndAnswersACopyOfTheReferenc
     }
 }
 
+// The number in the allocation line is the source line of the statement
+// that reports it, as found in the resolver's source by the build.
+TEST_F(AllocationFailure, AllocationLineNamesTheReportingStatement) {
+    const Resolution run = resolve({"a", "/d/f", "/d/a", Status::Ok}, 1u);
+    EXPECT_EQ(allocationLineFor(run.printed, 5), unsigned{ABSOLUTE_URL_ALLOCATION_LINE})
+        << run.printed;
+    std::free(run.result);
+}
+
 TEST_F(AllocationFailure, FailedJoinReportsTheSizeWithoutLeadingColons) {
     const struct {
         Case row;
@@ -279,6 +305,43 @@ TEST_F(AllocationFailure, BufferFormsAndPreparingRequestNothing) {
         });
         EXPECT_EQ(requests.size(), 0u);
     }
+}
+
+// A C++ answer whose storage cannot be had is noMemory with an empty text,
+// never an empty answer that looks resolved.
+TEST(CppAllocationFailure, GivesNoMemory) {
+    using absolute_url::Status;
+    const std::string base = "http://example.com/dir/page.html";
+    const std::string longAnswer = "http://example.com/dir/img/a.png";
+    const absolute_url::Base prepared{base};
+    const auto refused = [](auto call) {
+        refuseNew = true;
+        auto result = call();
+        refuseNew = false;
+        return result;
+    };
+    const absolute_url::Result one = refused([&] { return absolute_url::resolve("img/a.png", base); });
+    EXPECT_EQ(one.status, Status::noMemory);
+    EXPECT_EQ(one.text, "");
+    const absolute_url::Result two = refused([&] { return prepared.resolve("img/a.png"); });
+    EXPECT_EQ(two.status, Status::noMemory);
+    EXPECT_EQ(two.text, "");
+
+    std::string out = "short";
+    EXPECT_EQ(refused([&] { return absolute_url::resolveInto(out, "img/a.png", base); }),
+              Status::noMemory);
+    EXPECT_EQ(out, "");
+    out = "short";
+    EXPECT_EQ(refused([&] { return prepared.resolveInto(out, "img/a.png"); }), Status::noMemory);
+    EXPECT_EQ(out, "");
+    // In place, where the answer is built apart.
+    out = std::string(40, 'a');
+    EXPECT_EQ(refused([&] { return prepared.resolveInto(out, out); }), Status::noMemory);
+    EXPECT_EQ(out, "");
+    // Within the capacity no storage is asked for.
+    out.reserve(100);
+    EXPECT_EQ(refused([&] { return prepared.resolveInto(out, "img/a.png"); }), Status::ok);
+    EXPECT_EQ(out, longAnswer);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // prints nothing and the matching status where it prints, at every buffer
 // size, and print nothing themselves.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
@@ -143,6 +145,70 @@ TEST(CppBase, OwnsItsText) {
     base.reset();
     EXPECT_EQ(copy.resolve("/x").text, "http://h/x");
     EXPECT_EQ(copy.text(), "http://h/d/f");
+}
+
+// A link rewritten in place: the reference (or the base) is a view of the
+// string that receives the answer, which must still be read as it stood.
+TEST(CppResolveInto, ReadsInputsThatViewTheOutputBeforeWritingIt) {
+    const std::string base = "http://example.com/dir/page.html";
+    const absolute_url::Base prepared{base};
+    for (const std::size_t reserve : {std::size_t{0}, std::size_t{100}}) {
+        SCOPED_TRACE(reserve == 0 ? "the answer outgrows the string" : "within its capacity");
+        std::string s = "img/a.png";
+        s.reserve(reserve);
+        EXPECT_EQ(absolute_url::resolveInto(s, s, base), absolute_url::Status::ok);
+        EXPECT_EQ(s, "http://example.com/dir/img/a.png");
+
+        s = "::/about";
+        s.reserve(reserve);
+        EXPECT_EQ(prepared.resolveInto(s, s), absolute_url::Status::ok);
+        EXPECT_EQ(s, "http://example.com/about");
+
+        // A part of the string, and the base held in it too.
+        s = "http://h/d/f x/y";
+        s.reserve(reserve);
+        const std::string_view view = s;
+        EXPECT_EQ(absolute_url::resolveInto(s, view.substr(13), view.substr(0, 12)),
+                  absolute_url::Status::ok);
+        EXPECT_EQ(s, "http://h/d/x/y");
+
+        s = "//a";
+        s.reserve(reserve);
+        EXPECT_EQ(absolute_url::resolveInto(s, s, "xx"), absolute_url::Status::noScheme);
+        EXPECT_EQ(s, "");
+    }
+}
+
+// A copy answers for its own text once its source is gone and the source's
+// storage holds other bytes (a short base lives inside the object itself).
+TEST(CppBase, CopyOutlivesItsSourceAndItsStorage) {
+    alignas(absolute_url::Base) unsigned char storage[sizeof(absolute_url::Base)];
+    auto *source = new (storage) absolute_url::Base{"http://h/d/f"};
+    const absolute_url::Base copy = *source;
+    source->~Base();
+    std::memset(storage, 0x5A, sizeof storage);
+    EXPECT_EQ(copy.resolve("/x").text, "http://h/x");
+    EXPECT_EQ(copy.resolve("y").text, "http://h/d/y");
+    EXPECT_EQ(copy.resolve("//c").text, "http://c");
+}
+
+TEST(CppBase, MovedFromHoldsTheEmptyBase) {
+    for (const std::string &text : {std::string("http://h/d/f"), std::string(100, 'd') + "/long/base"}) {
+        absolute_url::Base source{text};
+        const absolute_url::Base moved(std::move(source));
+        absolute_url::Base assignedFrom{text};
+        absolute_url::Base target{"x:/y"};
+        target = std::move(assignedFrom);
+        for (const absolute_url::Base *empty : {&source, &assignedFrom}) {
+            // NOLINTNEXTLINE(bugprone-use-after-move,hicpp-invalid-access-moved)
+            EXPECT_EQ(empty->text(), "");
+            EXPECT_EQ(empty->resolve("a").text, "a");
+            EXPECT_EQ(empty->resolve("/a").status, absolute_url::Status::noHost);
+            EXPECT_EQ(empty->resolve("//a").status, absolute_url::Status::noScheme);
+        }
+        EXPECT_EQ(moved.text(), text);
+        EXPECT_EQ(target.text(), text);
+    }
 }
 
 } // namespace

@@ -219,15 +219,37 @@ inline Answer resolveEverywhere(std::string_view url, std::string_view base, std
                  return absoluteURLResolvePreparedInto(&prepared, buffer, size, n, u, ul);
              });
 
+    // The plan forms: the answer is a prefix of the base and a suffix of the
+    // reference.
+    const auto planned = [&](const char *form, absoluteURLStatus status, std::size_t kept,
+                             std::size_t skipped) {
+        if (kept > bl || skipped > ul || (status != ABSOLUTE_URL_OK && (kept | skipped) != 0)) {
+            checker.fail(std::string(form) + " planned " + std::to_string(kept) + " and " +
+                         std::to_string(skipped));
+            return;
+        }
+        Answer got{status, ""};
+        if (status == ABSOLUTE_URL_OK)
+            got.text = std::string(b, kept) + std::string(u + skipped, ul - skipped);
+        checker.expect(form, got);
+    };
+    std::size_t kept = 12345;
+    std::size_t skipped = 12345;
+    absoluteURLStatus status = absoluteURLPlan(u, ul, b, bl, &kept, &skipped);
+    planned("absoluteURLPlan", status, kept, skipped);
+    kept = skipped = 12345;
+    status = absoluteURLPlanPrepared(&prepared, u, ul, &kept, &skipped);
+    planned("absoluteURLPlanPrepared", status, kept, skipped);
+
     const std::string_view urlView(u, ul);
     const std::string_view baseView(b, bl);
     checker.expect("absolute_url::resolve", fromCpp(absolute_url::resolve(urlView, baseView)));
     std::string out = "x";
-    absolute_url::Status status = absolute_url::resolveInto(out, urlView, baseView);
-    checker.expect("absolute_url::resolveInto", fromCpp(status, out));
+    absolute_url::Status cppStatus = absolute_url::resolveInto(out, urlView, baseView);
+    checker.expect("absolute_url::resolveInto", fromCpp(cppStatus, out));
     out.assign(4096, 'y'); // a large capacity, reused
-    status = absolute_url::resolveInto(out, urlView, baseView);
-    checker.expect("absolute_url::resolveInto, reusing", fromCpp(status, out));
+    cppStatus = absolute_url::resolveInto(out, urlView, baseView);
+    checker.expect("absolute_url::resolveInto, reusing", fromCpp(cppStatus, out));
 
     const absolute_url::Base original{std::string(base)};
     throughBase(checker, original, "absolute_url::Base", urlView);
