@@ -32,15 +32,21 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     find_program(ABSOLUTE_URL_WINEBOOT wineboot REQUIRED)
     add_test(NAME wine_prefix COMMAND ${ABSOLUTE_URL_WINEBOOT} -i)
     set_tests_properties(wine_prefix PROPERTIES
-        ENVIRONMENT "${ABSOLUTE_URL_TEST_ENVIRONMENT}" FIXTURES_SETUP wine_prefix)
+        ENVIRONMENT "${ABSOLUTE_URL_TEST_ENVIRONMENT}" FIXTURES_SETUP wine_prefix
+        TIMEOUT ${ABSOLUTE_URL_TEST_TIMEOUT})
     set(ABSOLUTE_URL_TEST_FIXTURES wine_prefix)
 endif()
 
-# Environment and fixtures for a test of a program of the target platform;
-# `extra` adds to the environment.
+# No test may run long: a hang fails in minutes, not after CTest's default
+# of 25. The slowest test (the Python package's) takes seconds.
+set(ABSOLUTE_URL_TEST_TIMEOUT 180 CACHE STRING "Seconds before a test is stopped as failed")
+
+# Environment, time limit and fixtures for a test of a program of the target
+# platform; `extra` adds to the environment.
 function(absolute_url_test_properties test)
     set(environment ${ABSOLUTE_URL_TEST_ENVIRONMENT} ${ARGN})
-    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}"
+        TIMEOUT ${ABSOLUTE_URL_TEST_TIMEOUT})
     if(ABSOLUTE_URL_TEST_FIXTURES)
         set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${ABSOLUTE_URL_TEST_FIXTURES}")
     endif()

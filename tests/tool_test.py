@@ -16,6 +16,10 @@ PROGRAM = sys.argv[1]
 COMMAND = sys.argv[2:] + [PROGRAM]
 BASE = "http://h/d/f?q"
 LONG = b"seg/" * (1 << 18)
+# Text lines end with the platform's newline: CR LF on Windows.
+NEWLINE = b"\r\n" if PROGRAM.lower().endswith(".exe") else b"\n"
+# No read from the program waits longer than this: a hang fails the test.
+READ_TIMEOUT = 30
 
 # (name, arguments, standard input, standard output, standard error, status);
 # standard error: "" for none, or a text it must contain.
@@ -26,6 +30,10 @@ CASES = [
     ("CR before LF dropped, one only", [BASE], b"a\r\nb\r\r\n",
      b"http://h/d/a\nhttp://h/d/b\r\n", "", 0),
     ("last line without LF", [BASE], b"a\nb", b"http://h/d/a\nhttp://h/d/b\n", "", 0),
+    ("last line without LF keeps its CR", [BASE], b"a\r\nb\r",
+     b"http://h/d/a\nhttp://h/d/b\r\n", "", 0),
+    ("NUL records keep a CR", ["-0", BASE], b"a\r\0b\r\n\0", b"http://h/d/a\r\0http://h/d/b\r\n\0",
+     "", 0),
     ("empty line is the empty reference", [BASE], b"a\n\nb\n",
      b"http://h/d/a\nhttp://h/d/\nhttp://h/d/b\n", "", 0),
     ("no input, no output", [BASE], b"", b"", "", 0),
@@ -37,6 +45,11 @@ CASES = [
      b"//a\nb\n", "absolute-url: //a: the base has no scheme to lend", 1),
     ("no host to lend, and processing goes on", ["xx"], b"/a\nb\n", b"/a\nb\n",
      "absolute-url: /a: the base has no host to lend", 1),
+    ("a NUL in the reference is named, quoted",
+     ["xx"], b"//a\0b\n", b"//a\0b\n", "absolute-url: '//a'$'\\000''b': the base has no scheme", 1),
+    ("a newline in a NUL record is named on one line",
+     ["-0", "xx"], b"/a\nb'c\0", b"/a\nb'c\0",
+     "absolute-url: '/a'$'\\012''b'\\''c': the base has no host to lend\n", 1),
     ("quiet", ["-q", "xx", "/a"], b"", b"/a\n", "", 1),
     ("quiet, long option", ["--quiet", "xx"], b"//a\n", b"//a\n", "", 1),
     ("-- ends options", ["--", "-base/x", "-q"], b"", b"-base/-q\n", "", 0),
@@ -58,9 +71,17 @@ def run(arguments, data, stdout=subprocess.PIPE):
                           stderr=subprocess.PIPE, timeout=120, check=False)
 
 
+def with_newline(arguments, out):
+    """A line-mode answer (and the version line) as the platform writes it."""
+    if out is None or "-0" in arguments or "--null" in arguments:
+        return out
+    return out.replace(b"\n", NEWLINE)
+
+
 def check_table():
     failures = []
     for name, arguments, data, out, err, status in CASES:
+        out = with_newline(arguments, out)
         got = run(arguments, data)
         problems = []
         if got.returncode != status:
@@ -70,7 +91,7 @@ def check_table():
                 problems.append(f"standard output {got.stdout[:60]!r}")
         elif got.stdout != out:
             problems.append(f"standard output {got.stdout[:200]!r}, expected {out[:200]!r}")
-        stderr = got.stderr.decode("utf-8", "replace")
+        stderr = got.stderr.decode("utf-8", "replace").replace("\r\n", "\n")
         if err == "" and stderr:
             problems.append(f"standard error {stderr!r}, expected none")
         if err and err not in stderr:
@@ -98,30 +119,77 @@ def check_help_lists_options():
 
 
 def check_full_disk():
+    """Answers, help and version alike: a write error, status 3."""
     if not os.path.exists("/dev/full"):
         return []
-    with open("/dev/full", "wb") as full:
-        got = run([BASE, "a"], b"", stdout=full)
-    if got.returncode != 3 or b"write error" not in got.stderr:
-        return [f"full disk: status {got.returncode}, standard error {got.stderr!r}"]
-    return []
+    failures = []
+    for arguments in ([BASE, "a"], ["--help"], ["--version"]):
+        with open("/dev/full", "wb") as full:
+            got = run(arguments, b"", stdout=full)
+        if got.returncode != 3 or b"write error" not in got.stderr:
+            failures.append(f"full disk, {arguments}: status {got.returncode}, "
+                            f"standard error {got.stderr!r}")
+    return failures
 
 
-def check_closed_pipe():
-    """A reader that stops after one line: no message."""
+class Watchdog:
+    """Kills `process` when a read from it outlasts READ_TIMEOUT, so that the
+    read returns at once and the test fails instead of hanging."""
+
+    def __init__(self, process):
+        self.process = process
+        self.fired = False
+        self.timer = None
+
+    def __enter__(self):
+        self.timer = threading.Timer(READ_TIMEOUT, self._fire)
+        self.timer.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.timer.cancel()
+
+    def _fire(self):
+        self.fired = True
+        self.process.kill()
+
+
+def closed_pipe(ignore_sigpipe):
+    """Runs the tool for a reader that stops after one line; returns its
+    status and standard error."""
+    def ignore():
+        import signal  # pylint: disable=import-outside-toplevel
+        signal.signal(signal.SIGPIPE, signal.SIG_IGN)
     process = subprocess.Popen(COMMAND + [BASE], stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               preexec_fn=ignore if ignore_sigpipe else None)
     # Feed on a thread of its own: a large input, of which one line is read.
     feeder = threading.Thread(target=lambda: _feed(process.stdin, b"a\n" * 2_000_000))
     feeder.start()
-    process.stdout.readline()
-    process.stdout.close()
-    feeder.join(timeout=120)
-    err = process.stderr.read()
-    process.wait(timeout=120)
-    if err:
-        return [f"closed pipe: standard error {err!r}"]
-    return []
+    with Watchdog(process) as watchdog:
+        process.stdout.readline()
+        process.stdout.close()
+        feeder.join(timeout=READ_TIMEOUT)
+        err = process.stderr.read()
+        status = process.wait(timeout=READ_TIMEOUT)
+    return ("timed out" if watchdog.fired else status), err
+
+
+def check_closed_pipe():
+    """A reader that stops early: no message; killed by SIGPIPE by default,
+    status 3 where SIGPIPE is ignored (and on Windows, which has none)."""
+    import signal  # pylint: disable=import-outside-toplevel
+    windows = NEWLINE == b"\r\n"
+    runs = [(False, 3 if windows else -signal.SIGPIPE)]
+    if not windows:
+        runs.append((True, 3))
+    failures = []
+    for ignored, expected in runs:
+        status, err = closed_pipe(ignored)
+        if err or status != expected:
+            failures.append(f"closed pipe{', SIGPIPE ignored' if ignored else ''}: status "
+                            f"{status}, expected {expected}, standard error {err!r}")
+    return failures
 
 
 def _feed(stream, data):
@@ -137,14 +205,20 @@ def check_coprocess():
     process = subprocess.Popen(COMMAND + [BASE], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     failures = []
-    for reference, answer in [(b"a", b"http://h/d/a\n"), (b"/b", b"http://h/b\n")]:
+    for reference, answer in [(b"a", b"http://h/d/a"), (b"/b", b"http://h/b")]:
+        answer += NEWLINE
         process.stdin.write(reference + b"\n")
         process.stdin.flush()
-        got = process.stdout.readline()
+        with Watchdog(process) as watchdog:
+            got = process.stdout.readline()
+        if watchdog.fired:
+            failures.append(f"coprocess: no answer to {reference!r} in {READ_TIMEOUT} s")
+            break
         if got != answer:
             failures.append(f"coprocess: {got!r}, expected {answer!r}")
-    process.stdin.close()
-    process.wait(timeout=120)
+    if process.poll() is None:
+        process.stdin.close()
+    process.wait(timeout=READ_TIMEOUT)
     return failures
 
 
@@ -153,7 +227,7 @@ def main():
                 + check_closed_pipe() + check_coprocess())
     for failure in failures:
         print("FAIL", failure)
-    cases = len(CASES) + 4
+    cases = len(CASES) + 4  # and the checks after the table
     print(f"{cases - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -31,8 +31,16 @@ constexpr const char *kProgram = "absolute-url";
 
 enum Exit { kResolved = 0, kUnresolved = 1, kUsage = 2, kInputOutput = 3 };
 
+// A text line's end on output: the platform's newline.
+#ifdef _WIN32
+constexpr std::string_view kNewline = "\r\n";
+#else
+constexpr std::string_view kNewline = "\n";
+#endif
+
 struct Options {
-    char delimiter = '\n';
+    char delimiter = '\n';     // what ends a record on input
+    std::string_view recordEnd = kNewline; // what ends an answer on output
     bool quiet = false;
 };
 
@@ -45,7 +53,8 @@ void printHelp() {
     std::fputs("Resolve each REFERENCE against BASE by putting in front of it the part of BASE\n"
                "that it leaves out (scheme, scheme and host, or directory); text is spliced,\n"
                "never normalised. Without REFERENCE, references are read from standard input,\n"
-               "one a line (a CR before the LF is dropped); one answer is written per reference.\n"
+               "one a line (a CR right before the LF is dropped); one answer is written per\n"
+               "reference.\n"
                "\n"
                "  -0, --null      records end with NUL instead of newline, in and out\n"
                "  -q, --quiet     no messages about references that cannot be resolved\n"
@@ -60,13 +69,6 @@ void printHelp() {
                stdout);
 }
 
-[[noreturn]] void usageError(const std::string &problem) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-    printUsageLine(stderr);
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
-    std::exit(kUsage);
-}
-
 // A reader that has gone away is no error of ours: end quietly.
 bool isClosedPipe(int error) {
 #ifdef _WIN32
@@ -74,6 +76,29 @@ bool isClosedPipe(int error) {
 #else
     return error == EPIPE;
 #endif
+}
+
+// Output could not be written: say so, unless the reader has gone, and end.
+[[noreturn]] void writeFailed(int error) {
+    if (!isClosedPipe(error))
+        std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(error));
+    std::exit(kInputOutput);
+}
+
+// Ends a run whose output went through stdio (help, version): every byte
+// written, or a write error.
+[[noreturn]] void exitAfterStdout() {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        writeFailed(errno != 0 ? errno : EIO);
+    std::exit(kResolved);
+}
+
+[[noreturn]] void usageError(const std::string &problem) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+    printUsageLine(stderr);
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+    std::exit(kUsage);
 }
 
 // Standard output through a buffer of its own, written with one system call
@@ -112,21 +137,54 @@ class Output {
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
-                fail();
+                writeFailed(errno);
             }
             bytes += written;
             length -= static_cast<std::size_t>(written);
         }
     }
-    [[noreturn]] static void fail() {
-        const int error = errno;
-        if (!isClosedPipe(error))
-            std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(error));
-        std::exit(kInputOutput);
-    }
 
     std::vector<char> buffer_;
 };
+
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// A reference as a message names it: as it stands, or, when it holds a
+// control byte (a NUL, a newline), quoted as coreutils quotes such file
+// names, so that the message stays one line and shows every byte:
+// '//a'$'\000''b'. The shell reads the quoted form back as the bytes.
+std::string quoted(std::string_view text) {
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return isControl(static_cast<unsigned char>(c)); }))
+        return std::string(text);
+    std::string out;
+    bool literal = false; // inside '...'
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (isControl(c)) {
+            if (literal)
+                out += '\'';
+            literal = false;
+            static const char kOctal[] = "01234567";
+            out += "$'\\";
+            out += kOctal[c >> 6];
+            out += kOctal[(c >> 3) & 7];
+            out += kOctal[c & 7];
+            out += '\'';
+            continue;
+        }
+        if (!literal)
+            out += '\'';
+        literal = true;
+        if (byte == '\'')
+            out += "'\\''"; // end the quote, a quoted quote, quote again
+        else
+            out += byte;
+    }
+    if (literal)
+        out += '\'';
+    return out;
+}
 
 // Resolves references against one prepared base into a buffer that grows as
 // needed, and writes each answer as one record.
@@ -153,7 +211,7 @@ class Resolver {
             output_.write(reference, length);
             report(reference, length, status);
         }
-        output_.put(options_.delimiter);
+        output_.write(options_.recordEnd.data(), options_.recordEnd.size());
     }
 
     bool allResolved() const { return allResolved_; }
@@ -162,7 +220,8 @@ class Resolver {
     void report(const char *reference, std::size_t length, absoluteURLStatus status) {
         allResolved_ = false;
         if (!options_.quiet)
-            std::fprintf(stderr, "%s: %.*s: %s\n", kProgram, static_cast<int>(length), reference,
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram,
+                         quoted(std::string_view(reference, length)).c_str(),
                          absoluteURLStatusText(status));
     }
 
@@ -179,7 +238,8 @@ class Resolver {
 void resolveInput(Resolver &resolver, const Options &options, Output &output) {
     std::vector<char> pending; // the start of a record whose end is not yet read
     std::vector<char> chunk(1 << 16);
-    // A line gives up one CR before its LF; a NUL-ended record keeps it.
+    // A line gives up one CR before its LF; a NUL-ended record, and a last
+    // line without LF, keep theirs.
     const auto resolveRecord = [&](const char *record, std::size_t length) {
         if (options.delimiter == '\n' && length > 0 && record[length - 1] == '\r')
             --length;
@@ -219,7 +279,7 @@ void resolveInput(Resolver &resolver, const Options &options, Output &output) {
     }
     // The last record may lack its delimiter.
     if (!pending.empty())
-        resolveRecord(pending.data(), pending.size());
+        resolver.resolve(pending.data(), pending.size());
 }
 
 // Parses the options; returns the index of BASE in argv.
@@ -236,16 +296,17 @@ int parseOptions(int argc, char **argv, Options &options) {
         switch (c) {
         case '0':
             options.delimiter = '\0';
+            options.recordEnd = std::string_view("", 1);
             break;
         case 'q':
             options.quiet = true;
             break;
         case 'h':
             printHelp();
-            std::exit(kResolved);
+            exitAfterStdout();
         case 'V':
             std::printf("%s %s\n", kProgram, ABSOLUTE_URL_VERSION);
-            std::exit(kResolved);
+            exitAfterStdout();
         default:
             usageError(optopt != 0
                            ? std::string("invalid option -- '") + static_cast<char>(optopt) + "'"
@@ -260,13 +321,14 @@ int parseOptions(int argc, char **argv, Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    Options options;
+    // Help and version are text, written through stdio before this point.
+    const int baseIndex = parseOptions(argc, argv, options);
 #ifdef _WIN32
-    // Records are bytes: CR LF is handled here, and answers end with LF alone.
+    // Records are bytes: CR LF is handled here, and written as kNewline.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    Options options;
-    const int baseIndex = parseOptions(argc, argv, options);
     Output output;
     Resolver resolver(argv[baseIndex], options, output);
     if (baseIndex + 1 < argc) {
