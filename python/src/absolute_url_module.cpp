@@ -62,8 +62,6 @@ class Text {
     bool isStr_ = false;
 };
 
-const char *kindName(bool isStr) { return isStr ? "str" : "bytes-like"; }
-
 PyObject *makeAnswer(bool isStr, const char *data, std::size_t size) {
     const auto length = static_cast<Py_ssize_t>(size);
     return isStr ? PyUnicode_DecodeUTF8(data, length, "strict")
@@ -83,15 +81,20 @@ PyObject *plainValue(PyObject *object, const Text &text) {
     return PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
-// Raises NoSchemeError or NoHostError naming the reference, which the
-// exception also keeps as its `reference` attribute.
-void raiseUnlent(absoluteURLStatus status, PyObject *reference) {
+// Raises NoSchemeError or NoHostError naming the reference (any buffer by
+// its bytes, as a bytes reference is named), which the exception also keeps,
+// as it was passed, as its `reference` attribute.
+void raiseUnlent(absoluteURLStatus status, PyObject *reference, const Text &url) {
     const bool noScheme = status == ABSOLUTE_URL_NO_SCHEME;
     PyObject *type = noScheme ? gNoSchemeError : gNoHostError;
+    PyObject *named = plainValue(reference, url);
+    if (named == nullptr)
+        return;
     PyObject *message = PyUnicode_FromFormat(
         noScheme ? "the base has no scheme to lend to the network-path reference %R"
                  : "the base has no host to lend to the absolute-path reference %R",
-        reference);
+        named);
+    Py_DECREF(named);
     if (message == nullptr)
         return;
     PyObject *error = PyObject_CallFunctionObjArgs(type, message, nullptr);
@@ -134,7 +137,7 @@ PyObject *resolveWith(Into into, PyObject *reference, const Text &url, bool fall
         // The reference unchanged, as the library's legacy answer gives it.
         if (fallback)
             return plainValue(reference, url);
-        raiseUnlent(status, reference);
+        raiseUnlent(status, reference, url);
         return nullptr;
     case ABSOLUTE_URL_NO_MEMORY:
         break;
@@ -263,8 +266,10 @@ PyObject *resolveAgainst(BaseObject *base, PyObject *reference, bool fallback) {
     if (!url.read(reference, "the reference"))
         return nullptr;
     if (url.isStr() != base->isStr) {
-        PyErr_Format(PyExc_TypeError, "the reference is %.100s but the base is %s",
-                     Py_TYPE(reference)->tp_name, kindName(base->isStr));
+        PyErr_Format(PyExc_TypeError,
+                     "the reference and the base must be of one type: both str or both "
+                     "bytes-like, not %.100s and %.100s",
+                     Py_TYPE(reference)->tp_name, Py_TYPE(base->text)->tp_name);
         return nullptr;
     }
     return resolveWith(

@@ -220,6 +220,18 @@ def test_mixed_or_unknown_types_are_a_type_error(url, base):
         absolute_url.resolve(url, base)
 
 
+@pytest.mark.parametrize(
+    "url, base, kinds",
+    [("a", b"b", ("str", "bytes")), (bytearray(b"a"), "b", ("bytearray", "str")),
+     (memoryview(b"a"), "b", ("memoryview", "str"))],
+)
+def test_the_mixed_type_error_names_each_arguments_kind(url, base, kinds):
+    with pytest.raises(TypeError, match=f"not {kinds[0]} and {kinds[1]}"):
+        absolute_url.resolve(url, base)
+    with pytest.raises(TypeError, match=f"not {kinds[0]} and {kinds[1]}"):
+        absolute_url.Base(base).resolve(url)
+
+
 def test_a_base_takes_references_of_its_own_type_only():
     with pytest.raises(TypeError):
         absolute_url.Base("http://h/").resolve(b"a")
@@ -241,6 +253,32 @@ def test_str_subclasses_answer_plain_str():
 def test_a_str_that_utf8_cannot_hold_is_a_value_error():
     with pytest.raises(UnicodeEncodeError):
         absolute_url.resolve("\udc80", "http://h/")
+
+
+def test_fallback_false_given_explicitly_raises():
+    for call in (lambda: absolute_url.resolve("//a", "xx", fallback=False),
+                 lambda: absolute_url.Base("xx").resolve("//a", fallback=False),
+                 lambda: absolute_url.Base("xx").resolve_many(["//a"], fallback=False)):
+        with pytest.raises(absolute_url.NoSchemeError):
+            call()
+    assert absolute_url.resolve("a", "http://h/d/f", fallback=False) == "http://h/d/a"
+
+
+@pytest.mark.parametrize("make", [bytearray, memoryview], ids=["bytearray", "memoryview"])
+def test_a_failing_buffer_reference_is_named_by_its_bytes(make):
+    reference = make(b"//a\0b")
+    with pytest.raises(absolute_url.NoSchemeError) as raised:
+        absolute_url.resolve(reference, b"xx")
+    assert str(raised.value).endswith("network-path reference b'//a\\x00b'")
+    assert raised.value.reference is reference
+
+
+def test_long_str_answers_are_whole():
+    # Longer than any stack buffer, with characters of every UTF-8 length.
+    reference = ("é€𝄞a" * 5000) + "/x"
+    assert absolute_url.resolve(reference, "http://h/d/f") == "http://h/d/" + reference
+    assert absolute_url.Base("http://h/d/f").resolve_many([reference] * 3) == [
+        "http://h/d/" + reference] * 3
 
 
 def test_arguments_are_positional_and_fallback_keyword_only():
@@ -339,6 +377,19 @@ def test_resolve_many_stops_at_a_failure_or_falls_back():
         prepared.resolve_many(["a", "//b", "c"])
     assert raised.value.reference == "//b"
     assert prepared.resolve_many(["a", "//b", "/c"], fallback=True) == ["a", "//b", "/c"]
+
+
+def test_resolve_many_passes_on_what_the_iterable_raises():
+    class Broken(Exception):
+        pass
+
+    def references():
+        yield "a"
+        yield "b"
+        raise Broken("part-way")
+
+    with pytest.raises(Broken, match="part-way"):
+        absolute_url.Base("http://h/d/f").resolve_many(references())
 
 
 def test_one_base_serves_many_threads():
