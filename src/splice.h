@@ -76,9 +76,8 @@ SPLICE_INLINE Word letterBits(const char *at) {
 // Per byte, its offset from 'a' with the case bit set, saturated past 'z':
 // zero for a letter and only for a letter (bytes of 0x80 and more wrap past).
 SPLICE_INLINE __m128i beyondZ(__m128i bytes) {
-    return _mm_subs_epu8(
-        _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')),
-        _mm_set1_epi8('z' - 'a'));
+    return _mm_subs_epu8(_mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')),
+                         _mm_set1_epi8('z' - 'a'));
 }
 SPLICE_INLINE unsigned letterMask(__m128i bytes) {
     return static_cast<unsigned>(
@@ -100,7 +99,9 @@ SPLICE_INLINE std::size_t lettersInHead(const char *at) {
     for (; count < kHeadBytes; count += sizeof(Word)) {
         const Word others = ~letterBits(at + count) & kHigh;
         if (others != 0)
-            return count + static_cast<std::size_t>(__builtin_ctzll(static_cast<unsigned long long>(others))) / 8;
+            return count + static_cast<std::size_t>(
+                               __builtin_ctzll(static_cast<unsigned long long>(others))) /
+                               8;
     }
     return count;
 #endif
@@ -121,10 +122,10 @@ SPLICE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t l
     const auto allZero = [](__m128i v) {
         return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
     };
-    while (length - count >= 64 &&
-           allZero(_mm_or_si128(
-               _mm_or_si128(beyondZ(load(count)), beyondZ(load(count + 16))),
-               _mm_or_si128(beyondZ(load(count + 32)), beyondZ(load(count + 48))))))
+    while (
+        length - count >= 64 &&
+        allZero(_mm_or_si128(_mm_or_si128(beyondZ(load(count)), beyondZ(load(count + 16))),
+                             _mm_or_si128(beyondZ(load(count + 32)), beyondZ(load(count + 48))))))
         count += 64;
     while (length - count >= 16 && letterMask(load(count)) == 0xFFFF)
         count += 16;

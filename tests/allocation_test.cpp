@@ -320,7 +320,8 @@ TEST(CppAllocationFailure, GivesNoMemory) {
         refuseNew = false;
         return result;
     };
-    const absolute_url::Result one = refused([&] { return absolute_url::resolve("img/a.png", base); });
+    const absolute_url::Result one =
+        refused([&] { return absolute_url::resolve("img/a.png", base); });
     EXPECT_EQ(one.status, Status::noMemory);
     EXPECT_EQ(one.text, "");
     const absolute_url::Result two = refused([&] { return prepared.resolve("img/a.png"); });

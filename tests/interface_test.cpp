@@ -9,10 +9,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "absolute_url.h"
 #include "absolute_url.hpp"
 #include "entry_points.h"
+#include "guarded_text.h"
 #include "test_support.h"
 
 namespace {
@@ -107,6 +110,68 @@ TEST_F(StatusForms, TreatANulInsideTheLengthAsAnOrdinaryByte) {
         expectEverywhere(row.url, row.base, row.expected);
 }
 
+// Rows whose texts end in the middle of what the splice reads: letter runs
+// long enough for the block scans, ending exactly at the text's end.
+std::vector<std::pair<std::string, std::string>> edgeRows() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto &row : cases::kCases)
+        rows.emplace_back(row.url, row.base);
+    for (const std::size_t n : {1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 80, 129, 200}) {
+        const std::string letters(n, 'q');
+        rows.emplace_back(letters, "http://h/d/f");
+        rows.emplace_back("//a", letters + ":");
+        rows.emplace_back("/a", letters + "://h");
+        rows.emplace_back("/a", letters);
+        rows.emplace_back(letters + "://x", "/d/f");
+        rows.emplace_back("x", "/d/" + letters);
+    }
+    return rows;
+}
+
+// A text is read within its length alone: bytes that follow it, or stand
+// before it, would change the answer if read (a reference "ab:/" cut from
+// "ab://x", a base after "//h"), and a text against unreadable memory
+// faults on a read past its end or before its start.
+TEST_F(StatusForms, ReadNothingOutsideTheirTexts) {
+    using support::GuardedText;
+    using support::Placement;
+    const std::string after = "://h/?";
+    const std::string before = "//h/?:";
+    for (const auto &[url, base] : edgeRows()) {
+        SCOPED_TRACE("url \"" + escaped(url) + "\" base \"" + escaped(base) + "\"");
+        std::string problem;
+        const Answer expected = entry_points::resolveEverywhere(url, base, problem);
+        ASSERT_EQ(problem, "");
+
+        const std::string urlSlice = url + after;
+        const std::string baseSlice = before + base + after;
+        Answer got = entry_points::resolveEverywhereAt(
+            urlSlice.data(), url.size(), baseSlice.data() + before.size(), base.size(), problem);
+        EXPECT_EQ(problem, "") << "slices";
+        EXPECT_EQ(escaped(got.text), escaped(expected.text)) << "slices";
+
+        for (const Placement u : {Placement::againstEnd, Placement::againstStart}) {
+            for (const Placement b : {Placement::againstEnd, Placement::againstStart}) {
+                const GuardedText guardedUrl(url, u);
+                const GuardedText guardedBase(base, b);
+                got = entry_points::resolveEverywhereAt(guardedUrl.data(), url.size(),
+                                                        guardedBase.data(), base.size(), problem);
+                EXPECT_EQ(problem, "") << "guarded";
+                EXPECT_EQ(escaped(got.text), escaped(expected.text)) << "guarded";
+            }
+            // absoluteURL reads up to each NUL, and not one byte further.
+            const GuardedText cUrl(url, u, true);
+            const GuardedText cBase(base, u, true);
+            char *legacy = nullptr;
+            support::stdoutOf([&] { legacy = absoluteURL(cUrl.data(), cBase.data()); });
+            ASSERT_NE(legacy, nullptr);
+            EXPECT_EQ(escaped(legacy),
+                      escaped(expected.status == ABSOLUTE_URL_OK ? expected.text : url));
+            std::free(legacy);
+        }
+    }
+}
+
 TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
     // expectEverywhere passes an empty text as a null pointer.
     expectEverywhere("", "http://bb/cc", {ABSOLUTE_URL_OK, "http://bb/"});
@@ -193,7 +258,8 @@ TEST(CppBase, CopyOutlivesItsSourceAndItsStorage) {
 }
 
 TEST(CppBase, MovedFromHoldsTheEmptyBase) {
-    for (const std::string &text : {std::string("http://h/d/f"), std::string(100, 'd') + "/long/base"}) {
+    for (const std::string &text :
+         {std::string("http://h/d/f"), std::string(100, 'd') + "/long/base"}) {
         absolute_url::Base source{text};
         const absolute_url::Base moved(std::move(source));
         absolute_url::Base assignedFrom{text};

@@ -39,7 +39,7 @@ constexpr std::string_view kNewline = "\n";
 #endif
 
 struct Options {
-    char delimiter = '\n';     // what ends a record on input
+    char delimiter = '\n';                 // what ends a record on input
     std::string_view recordEnd = kNewline; // what ends an answer on output
     bool quiet = false;
 };

@@ -180,15 +180,12 @@ inline void throughBase(Checker &checker, const absolute_url::Base &base, const 
     checker.expect(form, fromCpp(status, out));
 }
 
-// Every entry point on (url, base); returns the answer they agree on (that of
-// absoluteURLResolveInto) and sets `problem` to the first disagreement, or leaves it empty.
-inline Answer resolveEverywhere(std::string_view url, std::string_view base, std::string &problem) {
-    const support::HeapText urlBytes = support::exactBytes(url);
-    const support::HeapText baseBytes = support::exactBytes(base);
-    const char *u = urlBytes.get();
-    const char *b = baseBytes.get();
-    const std::size_t ul = url.size();
-    const std::size_t bl = base.size();
+// Every entry point on the texts at `u` and `b`, of `ul` and `bl` bytes, as
+// they lie; returns the answer they agree on (that of absoluteURLResolveInto)
+// and sets `problem` to the first disagreement, or leaves it empty.
+inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, std::size_t bl,
+                                  std::string &problem) {
+    const std::string_view base(b, bl);
 
     // The answer, sized by a measuring call and then filled in.
     std::size_t length = 0;
@@ -271,6 +268,13 @@ inline Answer resolveEverywhere(std::string_view url, std::string_view base, std
 
     problem = checker.problem();
     return answer;
+}
+
+// Every entry point on (url, base), each in a heap block of exactly its size.
+inline Answer resolveEverywhere(std::string_view url, std::string_view base, std::string &problem) {
+    const support::HeapText urlBytes = support::exactBytes(url);
+    const support::HeapText baseBytes = support::exactBytes(base);
+    return resolveEverywhereAt(urlBytes.get(), url.size(), baseBytes.get(), base.size(), problem);
 }
 
 } // namespace entry_points
