@@ -3,6 +3,10 @@
 # cross build for Windows, the Wine prefix its programs run in.
 include(AbsoluteUrlLocales)
 
+# No test may run long: a hang fails in minutes, not after CTest's default
+# of 25. The slowest test (the Python package's) takes seconds.
+set(ABSOLUTE_URL_TEST_TIMEOUT 180 CACHE STRING "Seconds before a test is stopped as failed")
+
 # Locales that the tests switch to; built into the build tree, found through
 # LOCPATH, so that no system-wide change is needed.
 absolute_url_add_locales(absolute_url_locales "${CMAKE_BINARY_DIR}/locales"
@@ -36,10 +40,6 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
         TIMEOUT ${ABSOLUTE_URL_TEST_TIMEOUT})
     set(ABSOLUTE_URL_TEST_FIXTURES wine_prefix)
 endif()
-
-# No test may run long: a hang fails in minutes, not after CTest's default
-# of 25. The slowest test (the Python package's) takes seconds.
-set(ABSOLUTE_URL_TEST_TIMEOUT 180 CACHE STRING "Seconds before a test is stopped as failed")
 
 # Environment, time limit and fixtures for a test of a program of the target
 # platform; `extra` adds to the environment.

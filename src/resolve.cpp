@@ -12,9 +12,18 @@ SPLICE_INLINE splice::Plan planOneShot(const char *url, std::size_t urlLength, c
     return splice::plan(url, urlLength, base, splice::BoundedText{base, base + baseLength});
 }
 
+template <bool kShort = false>
 SPLICE_INLINE splice::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
                                         std::size_t urlLength) {
-    return splice::plan(url, urlLength, prepared->text_, *prepared);
+    return splice::plan<kShort>(url, urlLength, prepared->text_, *prepared);
+}
+
+// A prepared base into a buffer, for references and answers of any length.
+SPLICE_NOINLINE absoluteURLStatus preparedIntoAnyLength(const absoluteURLBase *prepared,
+                                                        char *buffer, std::size_t size,
+                                                        std::size_t *length, const char *url,
+                                                        std::size_t urlLength) {
+    return splice::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
 }
 
 // The parts of a planned answer, as the plan forms give them.
@@ -62,10 +71,18 @@ absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, co
     return splice::deliverNew(planPrepared(prepared, url, urlLength), result);
 }
 
+// Most references are classified by their first eight bytes and most answers
+// are short: that case runs without a call, and so without saving registers;
+// any other goes to the general path, which calls into the C library.
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length, const char *url,
                                                  size_t urlLength) {
-    return splice::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
+    if (splice::startsWithLongRun(url, urlLength))
+        return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
+    const splice::Plan plan = planPrepared<true>(prepared, url, urlLength);
+    if (!splice::hasShortParts(plan))
+        return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
+    return splice::deliverInto<true>(plan, buffer, size, length);
 }
 
 absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength, const char *base,

@@ -143,14 +143,16 @@ SPLICE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t l
 // there by itself, and `length` is not used). Schemes and path segments are
 // short: a first word (or the first bytes one at a time), and blocks only
 // once a run outlasts it, when an unbounded text is measured for them.
-template <bool kBounded>
+// kShort: the caller has made sure that no run outlasts the first word
+// (startsWithLongRun), so no block scan is called for.
+template <bool kBounded, bool kShort = false>
 SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     constexpr std::size_t kShortRun = 8;
     std::size_t count = 0;
 #ifdef SPLICE_WORD_HEAD
     if (kBounded && length >= kHeadBytes) {
         count = lettersInHead(text);
-        if (count < kHeadBytes)
+        if (count < kHeadBytes || kShort)
             return count;
         return count + longLetterRun(text + count, length - count);
     }
@@ -158,11 +160,21 @@ SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     const std::size_t head = kBounded && length < kShortRun ? length : kShortRun;
     while (count < head && isLetter(text[count]))
         ++count;
-    if (count < kShortRun)
+    if (count < kShortRun || kShort)
         return count;
     if (!kBounded)
         length = count + std::strlen(text + count);
     return count + longLetterRun(text + count, length - count);
+}
+
+// Whether the reference starts with more letters than leadingLetters<true,
+// true> reads: eight or more.
+SPLICE_INLINE bool startsWithLongRun(const char *url, std::size_t length) {
+#ifdef SPLICE_WORD_HEAD
+    return length >= kHeadBytes && lettersInHead(url) == kHeadBytes;
+#else
+    return leadingLetters<true>(url, length < 8 ? length : 8) == 8;
+#endif
 }
 
 // The last '/' among the first `length` bytes of `text`, or null.
@@ -230,10 +242,10 @@ struct Reference {
 // its NUL otherwise (where `length` is not used). It is scheme-qualified when
 // its first "://" follows letters alone; the first byte that is not a letter
 // settles it, so a long reference is never searched for "://".
-template <bool kBounded>
+template <bool kBounded, bool kShort = false>
 SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
     const auto has = [&](std::size_t i) { return !kBounded || i < length; };
-    const std::size_t letters = leadingLetters<kBounded>(url, length);
+    const std::size_t letters = leadingLetters<kBounded, kShort>(url, length);
     if (letters > 0) {
         // Unbounded, each test stops at the NUL before the next is made.
         const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
@@ -334,11 +346,11 @@ struct Plan {
 };
 
 // Plans the answer for `url` against a base that lends through `lender`
-// (a BoundedText or a prepared base).
-template <typename Lender>
+// (a BoundedText or a prepared base); kShort as for leadingLetters.
+template <bool kShort = false, typename Lender>
 SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText,
                         const Lender &lender) {
-    const Reference reference = readReference<true>(url, urlLength);
+    const Reference reference = readReference<true, kShort>(url, urlLength);
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, url, urlLength};
     const std::size_t kept = lend(lender, reference.need);
@@ -349,15 +361,20 @@ SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *base
     return {ABSOLUTE_URL_OK, baseText, kept, url + reference.colons, urlLength - reference.colons};
 }
 
+// The longest part of an answer that copyBytes moves without a call.
+constexpr std::size_t kShortCopy = 64;
+
 // Copies `n` bytes between texts that do not overlap. Answers are short:
-// up to 64 bytes are moved without a call, by loads of the widest size that
-// fits taken from both ends (they may cover the same bytes twice), each
-// inside the text; longer ones go to memcpy.
+// up to kShortCopy bytes are moved without a call, by loads of the widest
+// size that fits taken from both ends (they may cover the same bytes twice),
+// each inside the text; longer ones go to memcpy, unless kShort says that
+// there are none.
+template <bool kShort = false>
 SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
     struct Block {
         unsigned char bytes[16];
     };
-    if (n > 64) {
+    if (n > kShortCopy && !kShort) {
         std::memcpy(to, from, n);
     } else if (n > 32) {
         Block a, b, c, d;
@@ -396,11 +413,16 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
 }
 
 // Writes the planned answer and its NUL at `out`, which has room for them.
-SPLICE_INLINE void write(char *out, const Plan &plan) {
+template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &plan) {
     // Either part may be empty with a null pointer, which copyBytes never reads.
-    copyBytes(out, plan.base, plan.kept);
-    copyBytes(out + plan.kept, plan.rest, plan.restLength);
+    copyBytes<kShort>(out, plan.base, plan.kept);
+    copyBytes<kShort>(out + plan.kept, plan.rest, plan.restLength);
     out[plan.length()] = '\0';
+}
+
+// Whether each part of the planned answer is short enough for write<true>.
+SPLICE_INLINE bool hasShortParts(const Plan &plan) {
+    return plan.kept <= kShortCopy && plan.restLength <= kShortCopy;
 }
 
 // Delivers into one new heap block of exactly the answer's size.
@@ -417,14 +439,16 @@ SPLICE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
 }
 
 // Delivers into a caller's buffer: the whole answer or, when it does not fit,
-// an empty string; nothing at or past buffer + size.
+// an empty string; nothing at or past buffer + size. kShort: the caller has
+// made sure of hasShortParts.
+template <bool kShort = false>
 SPLICE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
                                             std::size_t *length) {
     const bool ok = plan.status == ABSOLUTE_URL_OK;
     if (length != nullptr)
         *length = ok ? plan.length() : 0;
     if (ok && size > plan.length()) {
-        write(buffer, plan);
+        write<kShort>(buffer, plan);
         return ABSOLUTE_URL_OK;
     }
     if (size > 0)
