@@ -10,7 +10,8 @@ install(TARGETS absolute_url EXPORT absolute_url_targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES include/absolute_url.h include/absolute_url.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES include/absolute_url.h include/absolute_url.hpp include/absolute_url_version.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT absolute_url_targets
     NAMESPACE absolute_url::

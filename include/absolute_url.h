@@ -21,6 +21,8 @@
 
 #include <stddef.h>
 
+#include "absolute_url_version.h"
+
 /* The symbols a shared build exports; a user of the shared library on
  * Windows is built with ABSOLUTE_URL_SHARED defined (CMake and pkg-config
  * say so). */
@@ -39,6 +41,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The library's version, "MAJOR.MINOR.PATCH", as ABSOLUTE_URL_VERSION was
+ * when it was built; static storage. A program compares it with the
+ * ABSOLUTE_URL_VERSION it was built against. */
+ABSOLUTE_URL_API const char *absoluteURLVersion(void);
 
 /*
  * Resolves the reference `url` against the base URL `base`; both must be

@@ -1,28 +1,63 @@
 # SPDX-License-Identifier: MIT
-"""Builds absolute_url._native from the library's sources in the checkout
-around this folder; the version is the project's own, read from CMake."""
+"""Builds absolute_url._native from the library's own sources: those of the
+checkout around this folder, or, in an sdist, the copy it carries in csrc/.
+The version is the library's, read from its header."""
+import os
 import re
+import shutil
 import sys
 from pathlib import Path
 
 from setuptools import Extension, setup
+from setuptools.command.sdist import sdist
 
 HERE = Path(__file__).resolve().parent
-ROOT = HERE.parent
+
+# What the module compiles of the library, and what an sdist carries of it.
+LIBRARY_FILES = [
+    "src/resolve.cpp",
+    "src/splice.h",
+    "include/absolute_url.h",
+    "include/absolute_url_version.h",
+    "LICENSE",
+]
 
 
-def project_version() -> str:
-    cmake = ROOT / "CMakeLists.txt"
-    if not cmake.is_file():
-        sys.exit(f"absolute_url: no {cmake}: build the package from a checkout of the project")
-    text = cmake.read_text(encoding="utf-8")
-    match = re.search(r"project\(absolute_url\s+VERSION\s+([0-9.]+)", text)
+def library_root() -> Path:
+    for root in (HERE / "csrc", HERE.parent):
+        if all((root / name).is_file() for name in LIBRARY_FILES):
+            return root
+    sys.exit("absolute_url: the library's sources are neither in csrc/ (an sdist) nor around "
+             "this folder (a checkout)")
+
+
+ROOT = library_root()
+
+
+def library_version() -> str:
+    header = (ROOT / "include" / "absolute_url_version.h").read_text(encoding="utf-8")
+    match = re.search(r'#define ABSOLUTE_URL_VERSION "([^"]+)"', header)
     if match is None:
-        sys.exit(f"absolute_url: no project version in {cmake}")
+        sys.exit("absolute_url: no ABSOLUTE_URL_VERSION in absolute_url_version.h")
     return match.group(1)
 
 
-VERSION = project_version()
+class SdistWithLibrary(sdist):
+    """An sdist that builds on its own: the library's sources go into csrc/."""
+
+    def make_release_tree(self, base_dir, files):
+        super().make_release_tree(base_dir, files)
+        for name in LIBRARY_FILES:
+            target = Path(base_dir) / "csrc" / name
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(ROOT / name, target)
+        shutil.copyfile(ROOT / "LICENSE", Path(base_dir) / "LICENSE")
+
+
+def relative(path: Path) -> str:
+    # setuptools takes the sources as paths relative to this folder.
+    return os.path.relpath(path, HERE).replace(os.sep, "/")
+
 
 if sys.platform == "win32" and "GCC" not in sys.version:
     compile_args = ["/std:c++17"]
@@ -31,17 +66,17 @@ else:
 
 native = Extension(
     "absolute_url._native",
-    # Paths relative to this folder: the splice itself and the module over it.
-    sources=["src/absolute_url_module.cpp", "../src/resolve.cpp"],
-    include_dirs=["../include", "../src"],
-    define_macros=[("ABSOLUTE_URL_VERSION", f'"{VERSION}"')],
+    # The splice itself and the module over it.
+    sources=["src/absolute_url_module.cpp", relative(ROOT / "src" / "resolve.cpp")],
+    include_dirs=[relative(ROOT / "include"), relative(ROOT / "src")],
     extra_compile_args=compile_args,
     language="c++",
 )
 
 setup(
-    version=VERSION,
+    version=library_version(),
     packages=["absolute_url"],
     package_data={"absolute_url": ["py.typed", "*.pyi"]},
     ext_modules=[native],
+    cmdclass={"sdist": SdistWithLibrary},
 )

@@ -14,7 +14,7 @@ usage() { echo "usage: $0 selftest|test|windows|ci" >&2; exit 2; }
 
 selftest=(build-essential cmake)
 tests=("${selftest[@]}" pkg-config libgtest-dev locales python3 groff-base
-    python3-dev python3-setuptools python3-wheel python3-venv python3-pytest)
+    python3-dev python3-setuptools python3-wheel python3-venv python3-pytest python3-build)
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)
 ci=("${windows[@]}" clang libclang-rt-14-dev valgrind cppcheck clang-tidy clang-format

@@ -36,6 +36,8 @@ SPLICE_INLINE absoluteURLStatus parts(const splice::Plan &plan, const char *url,
 
 } // namespace
 
+const char *absoluteURLVersion(void) { return ABSOLUTE_URL_VERSION; }
+
 const char *absoluteURLStatusText(absoluteURLStatus status) {
     switch (status) {
     case ABSOLUTE_URL_OK:

@@ -196,6 +196,16 @@ TEST(StatusText, NamesEveryStatusAndNeverAnswersNull) {
                  absoluteURLStatusText(ABSOLUTE_URL_NO_HOST));
 }
 
+// The header's macros, the library's answer and the project's version agree.
+TEST(Version, HeaderLibraryAndProjectAgree) {
+    const std::string parts = std::to_string(ABSOLUTE_URL_VERSION_MAJOR) + "." +
+                              std::to_string(ABSOLUTE_URL_VERSION_MINOR) + "." +
+                              std::to_string(ABSOLUTE_URL_VERSION_PATCH);
+    EXPECT_EQ(parts, ABSOLUTE_URL_VERSION);
+    EXPECT_STREQ(absoluteURLVersion(), ABSOLUTE_URL_VERSION);
+    EXPECT_STREQ(ABSOLUTE_URL_VERSION, ABSOLUTE_URL_PROJECT_VERSION);
+}
+
 TEST(CppResult, ConvertsToTrueOnlyWhenResolved) {
     EXPECT_TRUE(absolute_url::resolve("a", "http://h/d/f"));
     EXPECT_FALSE(absolute_url::resolve("//a", "xx"));

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Python package as a user installs it, then its tests: a virtual
-# environment that sees Debian's packages, and
-# `pip install --no-build-isolation ./python` from a copy of the tree, so that
-# the build leaves the checkout as it was. No network is needed.
+# The Python package as users get it, then its tests, each way with no
+# network:
+#   1. from the checkout: `pip install --no-build-isolation ./python` in a
+#      virtual environment that sees Debian's packages, from a copy of the
+#      tree, so that the build leaves the checkout as it was;
+#   2. as published: `python3 -m build` makes an sdist and, from that sdist
+#      alone, a wheel; the sdist is then installed into a fresh environment
+#      in a folder away from any checkout.
 #
 # Usage: python_package.sh SOURCE_DIR WORK_DIR [PYTHON]
 set -euo pipefail
@@ -13,15 +17,31 @@ python=${3:-/usr/bin/python3}
 
 rm -rf "$work"
 mkdir -p "$work/tree"
-cp -R "$source_dir/python" "$source_dir/include" "$source_dir/src" "$source_dir/CMakeLists.txt" \
+cp -R "$source_dir/python" "$source_dir/include" "$source_dir/src" "$source_dir/LICENSE" \
     "$work/tree/"
 rm -rf "$work/tree/python/build" "$work/tree/python/"*.egg-info "$work/tree/python/absolute_url/"_native*
 
-"$python" -m venv --system-site-packages "$work/venv"
-(cd "$work/tree" && "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index ./python)
-
 # The tests read the project's table from the checkout; they write nothing
 # there.
-cd "$work"
-PYTHONDONTWRITEBYTECODE=1 "$work/venv/bin/python" -m pytest -q -p no:cacheprovider \
-    "$source_dir/python/tests"
+run_tests() {
+    (cd "$work" && PYTHONDONTWRITEBYTECODE=1 "$1/bin/python" -m pytest -q -p no:cacheprovider \
+        "$source_dir/python/tests")
+}
+
+"$python" -m venv --system-site-packages "$work/venv"
+(cd "$work/tree" && "$work/venv/bin/pip" install --quiet --no-build-isolation --no-index ./python)
+run_tests "$work/venv"
+
+# The sdist carries the library's sources; the wheel is built from it.
+"$python" -m build --no-isolation --outdir "$work/dist" "$work/tree/python" >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log"; exit 1; }
+version=$(sed -n 's/^#define ABSOLUTE_URL_VERSION "\(.*\)"$/\1/p' "$source_dir/include/absolute_url_version.h")
+sdist="$work/dist/absolute_url-$version.tar.gz"
+tar -tzf "$sdist" | grep -q "^absolute_url-$version/csrc/src/resolve.cpp$" ||
+    { echo "the sdist lacks the library's sources" >&2; exit 1; }
+ls "$work/dist/absolute_url-$version-"*.whl >/dev/null
+
+mkdir -p "$work/away"
+"$python" -m venv --system-site-packages "$work/away/venv"
+(cd "$work/away" && "$work/away/venv/bin/pip" install --quiet --no-build-isolation --no-index "$sdist")
+run_tests "$work/away/venv"

@@ -20,6 +20,7 @@ LONG = b"seg/" * (1 << 18)
 NEWLINE = b"\r\n" if PROGRAM.lower().endswith(".exe") else b"\n"
 # No read from the program waits longer than this: a hang fails the test.
 READ_TIMEOUT = 30
+VERSION = os.environ.get("ABSOLUTE_URL_PROJECT_VERSION", "").encode()
 
 # (name, arguments, standard input, standard output, standard error, status);
 # standard error: "" for none, or a text it must contain.
@@ -60,8 +61,8 @@ CASES = [
     ("unknown long option", ["--bogus", BASE], b"", b"", "unrecognized option '--bogus'", 2),
     ("help", ["--help"], b"", None, "", 0),
     ("help, short", ["-h"], b"", None, "", 0),
-    ("version", ["--version"], b"", b"absolute-url 1.0.0\n", "", 0),
-    ("version, short", ["-V"], b"", b"absolute-url 1.0.0\n", "", 0),
+    ("version", ["--version"], b"", b"absolute-url " + VERSION + b"\n", "", 0),
+    ("version, short", ["-V"], b"", b"absolute-url " + VERSION + b"\n", "", 0),
     ("a long line", [BASE], LONG + b"\n", b"http://h/d/" + LONG + b"\n", "", 0),
 ]
 
@@ -223,6 +224,9 @@ def check_coprocess():
 
 
 def main():
+    if not VERSION:
+        print("FAIL ABSOLUTE_URL_PROJECT_VERSION is not set")
+        return 1
     failures = (check_table() + check_help_lists_options() + check_full_disk()
                 + check_closed_pipe() + check_coprocess())
     for failure in failures:

@@ -440,7 +440,7 @@ PyMODINIT_FUNC PyInit__native(void) {
     if (module == nullptr)
         return nullptr;
     if (!addObject(module, "Base", PyType_FromSpec(&kBaseSpec)) || !addErrors(module) ||
-        !addObject(module, "__version__", PyUnicode_FromString(ABSOLUTE_URL_VERSION))) {
+        !addObject(module, "__version__", PyUnicode_FromString(absoluteURLVersion()))) {
         Py_DECREF(module);
         return nullptr;
     }

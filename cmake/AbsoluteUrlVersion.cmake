@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: MIT
+# The project's version is set once, in project(); every file that states it
+# as well is read back here and must agree, so that no copy can drift: the C
+# header's macros, the manual pages' titles, the Debian changelog and the npm
+# package. (The tool, the Python module and absoluteURLVersion() take it from
+# the header.)
+
+# The first capture of `pattern` in `file`, or empty.
+function(absolute_url_version_in out file pattern)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+    file(READ "${file}" text)
+    string(REGEX MATCH "${pattern}" found "${text}")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+function(absolute_url_expect_version what found)
+    if(NOT found STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "${what} says version '${found}', the project ${PROJECT_VERSION}: "
+            "bring it into line")
+    endif()
+endfunction()
+
+set(header "${PROJECT_SOURCE_DIR}/include/absolute_url_version.h")
+foreach(part MAJOR MINOR PATCH)
+    absolute_url_version_in(${part} "${header}" "#define ABSOLUTE_URL_VERSION_${part} ([0-9]+)")
+endforeach()
+absolute_url_version_in(text "${header}" "#define ABSOLUTE_URL_VERSION \"([^\"]*)\"")
+absolute_url_expect_version("include/absolute_url_version.h, its parts" "${MAJOR}.${MINOR}.${PATCH}")
+absolute_url_expect_version("include/absolute_url_version.h" "${text}")
+
+file(GLOB pages "${PROJECT_SOURCE_DIR}/man/*.[13]")
+foreach(page IN LISTS pages)
+    file(READ "${page}" text)
+    if(text MATCHES "^(\\.so|[^\n]*\n\\.so) ")
+        continue() # a link page has no title of its own
+    endif()
+    absolute_url_version_in(found "${page}" "\n\\.TH [^\n]*\"absolute_url ([^\"]*)\"")
+    absolute_url_expect_version("${page}" "${found}")
+endforeach()
+
+if(EXISTS "${PROJECT_SOURCE_DIR}/debian/changelog")
+    absolute_url_version_in(found "${PROJECT_SOURCE_DIR}/debian/changelog"
+        "^[a-z0-9.+-]+ \\(([^)-]*)(-[^)]*)?\\)")
+    absolute_url_expect_version("debian/changelog" "${found}")
+endif()
+if(EXISTS "${PROJECT_SOURCE_DIR}/js/package.json")
+    absolute_url_version_in(found "${PROJECT_SOURCE_DIR}/js/package.json"
+        "\"version\": \"([^\"]*)\"")
+    absolute_url_expect_version("js/package.json" "${found}")
+endif()
