@@ -35,12 +35,32 @@ for kind in static shared; do
     if [[ $kind == shared ]]; then
         # Only the public C functions leave the shared library.
         exported=$(nm -D --defined-only "$prefix"/lib*/libabsolute_url.so | awk '{print $3}' | sort | tr '\n' ' ')
-        expected="absoluteURL absoluteURLPrepareBase absoluteURLResolve absoluteURLResolveInto absoluteURLResolvePrepared absoluteURLResolvePreparedInto absoluteURLStatusText "
+        expected="absoluteURL absoluteURLPlan absoluteURLPlanPrepared absoluteURLPrepareBase absoluteURLResolve absoluteURLResolveInto absoluteURLResolvePrepared absoluteURLResolvePreparedInto absoluteURLStatusText absoluteURLVersion "
         if [[ $exported != "$expected" ]]; then
             echo "install check: the shared library exports: $exported" >&2
             exit 1
         fi
     fi
+
+    # The installed tool runs as it is: a shared build finds its library
+    # through its relative run path, with no LD_LIBRARY_PATH and no ldconfig.
+    got=$(env -u LD_LIBRARY_PATH "$prefix/bin/absolute-url" http://h/d/f a /b)
+    if [[ $got != $'http://h/d/a\nhttp://h/b' ]]; then
+        echo "install check: the installed $kind tool printed '$got'" >&2
+        exit 1
+    fi
+    echo "install check: installed $kind absolute-url runs"
+
+    # Everything installed is named in the manifest, and removing those files
+    # leaves no file behind.
+    manifest="$scratch/$kind/build/install_manifest.txt"
+    xargs rm -f <"$manifest"
+    if [[ -n $(find "$prefix" -type f -o -type l) ]]; then
+        echo "install check: files outside install_manifest.txt:" >&2
+        find "$prefix" -type f -o -type l >&2
+        exit 1
+    fi
+    cmake --install "$scratch/$kind/build" --prefix "$prefix" >/dev/null
 
     # Through CMake's find_package.
     cmake -S "$source_dir/tests/install" -B "$scratch/$kind/cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
