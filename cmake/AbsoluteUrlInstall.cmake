@@ -43,7 +43,7 @@ install(FILES "${CMAKE_CURRENT_BINARY_DIR}/absolute_url.pc"
 # The tool and the manual pages.
 if(ABSOLUTE_URL_TOOL)
     install(TARGETS absolute_url_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES man/absolute-url.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES man/man1/absolute-url.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-file(GLOB ABSOLUTE_URL_MAN3 "${PROJECT_SOURCE_DIR}/man/*.3")
+file(GLOB ABSOLUTE_URL_MAN3 "${PROJECT_SOURCE_DIR}/man/man3/*.3")
 install(FILES ${ABSOLUTE_URL_MAN3} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

@@ -4,7 +4,17 @@
 # with LOCPATH=<dir>. Needs the host's localedef and locale sources (Debian
 # package "locales"); a cross build uses the host's too, for its emulator.
 function(absolute_url_add_locales target dir)
-    find_program(ABSOLUTE_URL_LOCALEDEF localedef REQUIRED)
+    find_program(ABSOLUTE_URL_LOCALEDEF localedef)
+    # localedef comes with libc; the locale sources and charmaps with "locales".
+    find_file(ABSOLUTE_URL_CHARMAP_UTF8 NAMES UTF-8.gz UTF-8 PATHS /usr/share/i18n/charmaps
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    find_file(ABSOLUTE_URL_LOCALE_JA ja_JP PATHS /usr/share/i18n/locales
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT ABSOLUTE_URL_LOCALEDEF OR NOT ABSOLUTE_URL_CHARMAP_UTF8 OR NOT ABSOLUTE_URL_LOCALE_JA)
+        message(FATAL_ERROR "The tests compile the locales they switch to, which needs localedef "
+            "and the locale sources: install the package locales (scripts/install-deps.sh test), "
+            "or configure with -DBUILD_TESTING=OFF")
+    endif()
     set(outputs)
     foreach(locale IN LISTS ARGN)
         string(REPLACE ":" ";" parts "${locale}")

@@ -31,10 +31,18 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
         "which is not set (for Windows: install wine), or configure with -DBUILD_TESTING=OFF")
 endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING)
-    set(wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
-    list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all")
+    # Wine writes its prefix, and desktop files and menus under HOME and the
+    # XDG folders: all of them are kept inside the build tree. Without Mono,
+    # Gecko and the menu builder, nothing is fetched or added to a desktop.
+    set(wine_home "${CMAKE_BINARY_DIR}/wine-home")
+    list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT
+        "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all"
+        "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"
+        "HOME=${wine_home}" "XDG_CONFIG_HOME=${wine_home}/config"
+        "XDG_DATA_HOME=${wine_home}/data" "XDG_CACHE_HOME=${wine_home}/cache")
     find_program(ABSOLUTE_URL_WINEBOOT wineboot REQUIRED)
-    add_test(NAME wine_prefix COMMAND ${ABSOLUTE_URL_WINEBOOT} -i)
+    add_test(NAME wine_prefix
+        COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${ABSOLUTE_URL_WINEBOOT})
     set_tests_properties(wine_prefix PROPERTIES
         ENVIRONMENT "${ABSOLUTE_URL_TEST_ENVIRONMENT}" FIXTURES_SETUP wine_prefix
         TIMEOUT ${ABSOLUTE_URL_TEST_TIMEOUT})

@@ -28,7 +28,7 @@ absolute_url_version_in(text "${header}" "#define ABSOLUTE_URL_VERSION \"([^\"]*
 absolute_url_expect_version("include/absolute_url_version.h, its parts" "${MAJOR}.${MINOR}.${PATCH}")
 absolute_url_expect_version("include/absolute_url_version.h" "${text}")
 
-file(GLOB pages "${PROJECT_SOURCE_DIR}/man/*.[13]")
+file(GLOB pages "${PROJECT_SOURCE_DIR}/man/man1/*.1" "${PROJECT_SOURCE_DIR}/man/man3/*.3")
 foreach(page IN LISTS pages)
     file(READ "${page}" text)
     if(text MATCHES "^(\\.so|[^\n]*\n\\.so) ")

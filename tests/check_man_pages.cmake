@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
-# Runs groff -man -ww -z over every page in MAN_DIR: no warning may appear.
-# A link page (".so man3/x.3") must name a page in MAN_DIR.
-file(GLOB pages "${MAN_DIR}/*.[0-9]")
+# Runs groff -man -ww -z over every page under MAN_DIR (man1/, man3/): no
+# warning may appear. A link page (".so man3/x.3") must name a page there.
+file(GLOB pages "${MAN_DIR}/man[0-9]/*.[0-9]")
 set(failures)
 foreach(page IN LISTS pages)
     file(STRINGS "${page}" first LIMIT_COUNT 1)
-    if(first MATCHES "^\\.so man[0-9]/(.+)$")
+    if(first MATCHES "^\\.so (man[0-9]/.+)$")
         if(NOT EXISTS "${MAN_DIR}/${CMAKE_MATCH_1}")
             list(APPEND failures "${page}: links to a missing page ${CMAKE_MATCH_1}")
         endif()
