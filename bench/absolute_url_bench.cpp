@@ -25,6 +25,7 @@
 #endif
 
 #include "absolute_url.h"
+#include "absolute_url.hpp"
 #include "allocation_count.h"
 #include "peers.h"
 
@@ -106,26 +107,18 @@ std::vector<InputSet> inputSets() {
     return sets;
 }
 
-// The least that any routine returning a new heap string must do: measure
-// both inputs, request the result's size, copy the result's bytes (the kept
-// part of the base and the reference), which are known in advance here.
-struct FloorShape {
-    std::size_t kept;    // bytes taken from the base
-    std::size_t skipped; // bytes of the reference left out (leading colons)
-    std::size_t size;    // the result's size, terminator included
-};
-
-__attribute__((noinline)) char *floorCall(const char *url, const char *base,
-                                          const FloorShape &shape) {
+// The least that any routine returning a new heap string must do, and no
+// more: strlen of both inputs, one malloc of the answer's size, memcpy of the
+// kept part of the base (known in advance here) and of the reference with its
+// NUL. The same floor as ../shared/measure's, so that the figures agree.
+__attribute__((noinline)) char *floorCall(const char *url, const char *base, std::size_t keep) {
     const std::size_t urlLength = std::strlen(url);
     const std::size_t baseLength = std::strlen(base);
-    benchmark::DoNotOptimize(urlLength);
-    benchmark::DoNotOptimize(baseLength);
-    char *result = static_cast<char *>(std::malloc(shape.size));
-    if (result == nullptr)
-        return nullptr;
-    std::memcpy(result, base, shape.kept);
-    std::memcpy(result + shape.kept, url + shape.skipped, shape.size - shape.kept);
+    if (keep > baseLength)
+        keep = baseLength;
+    char *result = static_cast<char *>(std::malloc(keep + urlLength + 1));
+    std::memcpy(result, base, keep);
+    std::memcpy(result + keep, url, urlLength + 1);
     return result;
 }
 
@@ -137,14 +130,10 @@ std::string answerOf(const std::string &url, const std::string &base) {
     return text;
 }
 
-// The shape of absoluteURL's answer, for the floor.
-FloorShape shapeOf(const std::string &url, const std::string &base) {
-    const std::string text = answerOf(url, base);
-    const std::size_t colons = std::min(url.find_first_not_of(':'), url.size());
-    const std::string rest = url.substr(colons);
-    if (text == url || text.size() < rest.size())
-        return {0, 0, url.size() + 1};
-    return {text.size() - rest.size(), colons, text.size() + 1};
+// How much of the base absoluteURL's answer keeps, for the floor.
+std::size_t keptOf(const std::string &url, const std::string &base) {
+    const std::size_t answer = std::strlen(answerOf(url, base).c_str());
+    return answer > url.size() ? answer - url.size() : 0;
 }
 
 // One contender on one set: `round` resolves every reference of the set once,
@@ -164,9 +153,12 @@ std::vector<Contender> statusForms(const InputSet &set) {
         std::string base;
         absoluteURLBase prepared{};
         std::vector<char> buffer;
+        absolute_url::Base cppBase{""};
+        std::string reused;
     };
     auto texts = std::make_shared<Texts>();
     texts->base = set.base;
+    texts->cppBase = absolute_url::Base{set.base};
     std::size_t longest = 0;
     for (const auto &reference : set.references) {
         texts->references.emplace_back(reference.c_str(), reference.size());
@@ -193,6 +185,24 @@ std::vector<Contender> statusForms(const InputSet &set) {
                  absoluteURLResolvePrepared(&texts->prepared, url, length, &result);
                  benchmark::DoNotOptimize(result);
                  std::free(result);
+             }
+         },
+         -1},
+        {"cpp_base_into_string",
+         [texts] {
+             for (const auto &[url, length] : texts->references) {
+                 benchmark::DoNotOptimize(
+                     texts->cppBase.resolveInto(texts->reused, std::string_view(url, length)));
+                 benchmark::ClobberMemory();
+             }
+         },
+         -1},
+        {"cpp_base_resolve",
+         [texts] {
+             for (const auto &[url, length] : texts->references) {
+                 absolute_url::Result result =
+                     texts->cppBase.resolve(std::string_view(url, length));
+                 benchmark::DoNotOptimize(result.text.data());
              }
          },
          -1},
@@ -225,15 +235,15 @@ std::vector<Contender> contendersFor(const InputSet &set,
                               }
                           },
                           -1});
-    auto shapes = std::make_shared<std::vector<FloorShape>>();
+    auto keeps = std::make_shared<std::vector<std::size_t>>();
     for (const auto &reference : set.references)
-        shapes->push_back(shapeOf(reference, set.base));
+        keeps->push_back(keptOf(reference, set.base));
     contenders.push_back({"floor",
-                          [&set, shapes] {
+                          [&set, keeps] {
                               const char *base = set.base.c_str();
                               for (std::size_t i = 0; i < set.references.size(); ++i) {
                                   char *result =
-                                      floorCall(set.references[i].c_str(), base, (*shapes)[i]);
+                                      floorCall(set.references[i].c_str(), base, (*keeps)[i]);
                                   benchmark::DoNotOptimize(result);
                                   std::free(result);
                               }
@@ -322,7 +332,9 @@ void printMemory(const std::vector<InputSet> &sets) {
         for (const auto &reference : set.references)
             resultBytes += answerOf(reference, set.base).size() + 1;
         for (const auto &contender : contendersFor(set, {})) {
-            if (contender.name == "floor")
+            // The C++ faces allocate through operator new, which the count
+            // does not see.
+            if (contender.name == "floor" || contender.name.rfind("cpp_", 0) == 0)
                 continue;
             allocation_count::start();
             contender.round();

@@ -55,7 +55,7 @@ def main():
     options = parser.parse_args()
 
     figures = []
-    print(f"Python {sys.version.split()[0]}, absolute_url {absolute_url.__version__}")
+    print(f"Python {sys.version.split()[0]}, absolute_url {absolute_url.__version__}", flush=True)
     print(f"{'inputs':<15} {'contender':<22} {'ns/ref':>9} {'x faster':>9} {'differing':>10}")
     for name in ("realistic", "documentation"):
         base, references = link_set(name)
@@ -67,7 +67,8 @@ def main():
             ns = measure(round_trip, len(references), options.repeat)
             urljoin_ns = urljoin_ns or ns
             differ = f"{differing}/{len(references)}" if contender.startswith("urllib") else ""
-            print(f"{name:<15} {contender:<22} {ns:9.1f} {urljoin_ns / ns:9.1f} {differ:>10}")
+            print(f"{name:<15} {contender:<22} {ns:9.1f} {urljoin_ns / ns:9.1f} {differ:>10}",
+                  flush=True)
             figures.append({"set": name, "contender": contender, "ns_per_reference": ns})
     if options.json:
         options.json.write_text(json.dumps(figures, indent=2) + "\n", encoding="utf-8")

@@ -92,6 +92,21 @@ inline Status spliceInto(std::string &out, absoluteURLStatus status, std::string
     return Status::ok;
 }
 
+// The planned answer in a new string of exactly its size.
+inline Result spliceNew(absoluteURLStatus status, std::string_view base, std::size_t kept,
+                        std::string_view url, std::size_t skipped) {
+    if (status != ABSOLUTE_URL_OK)
+        return Result{static_cast<Status>(status), std::string()};
+    const std::size_t rest = url.size() - skipped;
+    try {
+        std::string text(kept + rest, '\0');
+        copyParts(&text[0], base.data(), kept, url.data() + skipped, rest);
+        return Result{Status::ok, std::move(text)};
+    } catch (...) {
+        return Result{Status::noMemory, std::string()};
+    }
+}
+
 } // namespace detail
 
 // Resolves `url` against `base` into `out`, replacing its contents and
@@ -108,9 +123,11 @@ inline Status resolveInto(std::string &out, std::string_view url, std::string_vi
 
 // Resolves `url` against `base`.
 inline Result resolve(std::string_view url, std::string_view base) {
-    std::string text;
-    const Status status = resolveInto(text, url, base);
-    return Result{status, std::move(text)};
+    std::size_t kept = 0;
+    std::size_t skipped = 0;
+    const absoluteURLStatus status =
+        absoluteURLPlan(url.data(), url.size(), base.data(), base.size(), &kept, &skipped);
+    return detail::spliceNew(status, base, kept, url, skipped);
 }
 
 // A base prepared once for many references. It owns a copy of its text, so it
@@ -146,9 +163,11 @@ class Base {
 
     // Resolves `url` against this base.
     Result resolve(std::string_view url) const {
-        std::string text;
-        const Status status = resolveInto(text, url);
-        return Result{status, std::move(text)};
+        std::size_t kept = 0;
+        std::size_t skipped = 0;
+        const absoluteURLStatus status =
+            absoluteURLPlanPrepared(&prepared_, url.data(), url.size(), &kept, &skipped);
+        return detail::spliceNew(status, text_, kept, url, skipped);
     }
 
     // Resolves `url` against this base into `out`, as absolute_url::resolveInto

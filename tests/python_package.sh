@@ -37,7 +37,8 @@ run_tests "$work/venv"
     { cat "$work/build.log"; exit 1; }
 version=$(sed -n 's/^#define ABSOLUTE_URL_VERSION "\(.*\)"$/\1/p' "$source_dir/include/absolute_url_version.h")
 sdist="$work/dist/absolute_url-$version.tar.gz"
-tar -tzf "$sdist" | grep -q "^absolute_url-$version/csrc/src/resolve.cpp$" ||
+listing=$(tar -tzf "$sdist")
+grep -qx "absolute_url-$version/csrc/src/resolve.cpp" <<<"$listing" ||
     { echo "the sdist lacks the library's sources" >&2; exit 1; }
 ls "$work/dist/absolute_url-$version-"*.whl >/dev/null
 
