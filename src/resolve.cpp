@@ -7,15 +7,15 @@
 
 namespace {
 
-SPLICE_INLINE splice::Plan planOneShot(const char *url, std::size_t urlLength, const char *base,
-                                       std::size_t baseLength) {
-    return splice::plan(url, urlLength, base, splice::BoundedText{base, base + baseLength});
+SPLICE_INLINE core::Plan planOneShot(const char *url, std::size_t urlLength, const char *base,
+                                     std::size_t baseLength) {
+    return core::plan(url, urlLength, base, core::BoundedText{base, base + baseLength});
 }
 
 template <bool kShort = false>
-SPLICE_INLINE splice::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
-                                        std::size_t urlLength) {
-    return splice::plan<kShort>(url, urlLength, prepared->text_, *prepared);
+SPLICE_INLINE core::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
+                                      std::size_t urlLength) {
+    return core::plan<kShort>(url, urlLength, prepared->text_, *prepared);
 }
 
 // A prepared base into a buffer, for references and answers of any length.
@@ -23,11 +23,11 @@ SPLICE_NOINLINE absoluteURLStatus preparedIntoAnyLength(const absoluteURLBase *p
                                                         char *buffer, std::size_t size,
                                                         std::size_t *length, const char *url,
                                                         std::size_t urlLength) {
-    return splice::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
+    return core::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
 }
 
 // The parts of a planned answer, as the plan forms give them.
-SPLICE_INLINE absoluteURLStatus parts(const splice::Plan &plan, const char *url, std::size_t *kept,
+SPLICE_INLINE absoluteURLStatus parts(const core::Plan &plan, const char *url, std::size_t *kept,
                                       std::size_t *skipped) {
     *kept = plan.kept;
     *skipped = plan.status == ABSOLUTE_URL_OK ? static_cast<std::size_t>(plan.rest - url) : 0;
@@ -56,21 +56,21 @@ const char *absoluteURLStatusText(absoluteURLStatus status) {
 
 absoluteURLStatus absoluteURLResolve(const char *url, size_t urlLength, const char *base,
                                      size_t baseLength, char **result) {
-    return splice::deliverNew(planOneShot(url, urlLength, base, baseLength), result);
+    return core::deliverNew(planOneShot(url, urlLength, base, baseLength), result);
 }
 
 absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length, const char *url,
                                          size_t urlLength, const char *base, size_t baseLength) {
-    return splice::deliverInto(planOneShot(url, urlLength, base, baseLength), buffer, size, length);
+    return core::deliverInto(planOneShot(url, urlLength, base, baseLength), buffer, size, length);
 }
 
 void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength) {
-    splice::prepare(*prepared, base, baseLength);
+    core::prepare(*prepared, base, baseLength);
 }
 
 absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, const char *url,
                                              size_t urlLength, char **result) {
-    return splice::deliverNew(planPrepared(prepared, url, urlLength), result);
+    return core::deliverNew(planPrepared(prepared, url, urlLength), result);
 }
 
 // Most references are classified by their first eight bytes and most answers
@@ -79,12 +79,12 @@ absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, co
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length, const char *url,
                                                  size_t urlLength) {
-    if (splice::startsWithLongRun(url, urlLength))
+    if (core::startsWithLongRun(url, urlLength))
         return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
-    const splice::Plan plan = planPrepared<true>(prepared, url, urlLength);
-    if (!splice::hasShortParts(plan))
+    const core::Plan plan = planPrepared<true>(prepared, url, urlLength);
+    if (!core::hasShortParts(plan))
         return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
-    return splice::deliverInto<true>(plan, buffer, size, length);
+    return core::deliverInto<true>(plan, buffer, size, length);
 }
 
 absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength, const char *base,

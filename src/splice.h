@@ -32,10 +32,10 @@
 #define SPLICE_NOINLINE
 #endif
 
-namespace splice {
+namespace core {
 
 // What a base lends when it cannot lend what a reference needs.
-constexpr std::size_t kNothing = static_cast<std::size_t>(-1);
+constexpr std::size_t kCannotLend = static_cast<std::size_t>(-1);
 
 // The ASCII letters, by byte value; a NUL inside a given length is no letter.
 constexpr std::array<bool, 256> letterTable() {
@@ -266,9 +266,9 @@ SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
 template <typename Text> SPLICE_INLINE std::size_t schemeLend(const Text &base) {
     const char *colon = base.find(base.begin, ':');
     if (!base.holds(colon, ':'))
-        return kNothing;
+        return kCannotLend;
     const auto before = static_cast<std::size_t>(colon - base.begin);
-    return leadingLetters<true>(base.begin, before) == before ? before + 1 : kNothing;
+    return leadingLetters<true>(base.begin, before) == before ? before + 1 : kCannotLend;
 }
 
 // For an absolute-path reference: the base up to the '/' that ends its host,
@@ -277,13 +277,13 @@ template <typename Text> SPLICE_INLINE std::size_t schemeLend(const Text &base) 
 // schemeLend gave) settles the first form.
 template <typename Text> SPLICE_INLINE std::size_t hostLend(const Text &base, std::size_t scheme) {
     const char *host = nullptr;
-    if (scheme != kNothing && base.holds(base.begin + scheme, '/') &&
+    if (scheme != kCannotLend && base.holds(base.begin + scheme, '/') &&
         base.holds(base.begin + scheme + 1, '/'))
         host = base.begin + scheme + 2;
     else if (base.holds(base.begin, '/') && base.holds(base.begin + 1, '/'))
         host = base.begin + 2;
     else
-        return kNothing;
+        return kCannotLend;
     return static_cast<std::size_t>(base.find(host, '/') - base.begin);
 }
 
@@ -354,7 +354,7 @@ SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *base
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, url, urlLength};
     const std::size_t kept = lend(lender, reference.need);
-    if (kept == kNothing) {
+    if (kept == kCannotLend) {
         return {reference.need == Need::scheme ? ABSOLUTE_URL_NO_SCHEME : ABSOLUTE_URL_NO_HOST,
                 baseText, 0, url, 0};
     }
@@ -456,6 +456,6 @@ SPLICE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std:
     return ok ? ABSOLUTE_URL_TOO_SMALL : plan.status;
 }
 
-} // namespace splice
+} // namespace core
 
 #endif // ABSOLUTE_URL_SPLICE_H

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool tableSays(unsigned char c) { return splice::kLetters[c]; }
+bool tableSays(unsigned char c) { return core::kLetters[c]; }
 
 TEST(LetterRule, TableHoldsTheAsciiLettersAlone) {
     for (unsigned c = 0; c < 256; ++c)
@@ -21,16 +21,16 @@ TEST(LetterRule, TableHoldsTheAsciiLettersAlone) {
 }
 
 TEST(LetterRule, WordTestAgreesWithTheTableAtEveryPosition) {
-    constexpr std::size_t kWord = sizeof(splice::Word);
+    constexpr std::size_t kWord = sizeof(core::Word);
     for (unsigned c = 0; c < 256; ++c) {
         for (std::size_t at = 0; at < kWord; ++at) {
             std::string word(kWord, 'm');
             word[at] = static_cast<char>(c);
-            const splice::Word bits = splice::letterBits(word.data());
+            const core::Word bits = core::letterBits(word.data());
             const bool letter = ((bits >> (8 * at)) & 0x80) != 0;
             EXPECT_EQ(letter, tableSays(static_cast<unsigned char>(c))) << c << " at " << at;
-            EXPECT_EQ(bits & ~(splice::Word{0x80} << (8 * at)),
-                      splice::kHigh & ~(splice::Word{0x80} << (8 * at)))
+            EXPECT_EQ(bits & ~(core::Word{0x80} << (8 * at)),
+                      core::kHigh & ~(core::Word{0x80} << (8 * at)))
                 << "the other bytes are letters";
         }
     }
@@ -46,19 +46,19 @@ TEST(LetterRule, ScansAgreeWithTheTableAtEveryPositionAndAtTheEnd) {
                 std::string text(length, 'K');
                 text[at] = static_cast<char>(c);
                 const std::size_t expected = tableSays(static_cast<unsigned char>(c)) ? length : at;
-                ASSERT_EQ(splice::leadingLetters<true>(text.data(), length), expected)
+                ASSERT_EQ(core::leadingLetters<true>(text.data(), length), expected)
                     << "byte " << c << " at " << at << " of " << length;
-                ASSERT_EQ(splice::longLetterRun(text.data(), length), expected)
+                ASSERT_EQ(core::longLetterRun(text.data(), length), expected)
                     << "byte " << c << " at " << at << " of " << length;
                 // Unbounded, the text ends at its NUL (a NUL is no letter).
-                ASSERT_EQ(splice::leadingLetters<false>(text.c_str(), 0), c == 0 ? at : expected)
+                ASSERT_EQ(core::leadingLetters<false>(text.c_str(), 0), c == 0 ? at : expected)
                     << "byte " << c << " at " << at << " of " << length;
             }
         }
         // Letters to the end: the scan stops at the length, not past it.
         const std::string letters(length + 5, 'z');
-        EXPECT_EQ(splice::leadingLetters<true>(letters.data(), length), length);
-        EXPECT_EQ(splice::longLetterRun(letters.data(), length), length);
+        EXPECT_EQ(core::leadingLetters<true>(letters.data(), length), length);
+        EXPECT_EQ(core::longLetterRun(letters.data(), length), length);
     }
 }
 

@@ -27,7 +27,7 @@ char *copyText(const char *text, std::size_t length) {
 
 // The planned join in one new string; on failure, the diagnostic and a copy
 // of the whole reference.
-char *join(const splice::Plan &plan, const char *url, std::size_t urlLength) {
+char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
     const std::size_t size = plan.length() + 1;
     char *joined = static_cast<char *>(std::malloc(size));
     if (joined == nullptr) {
@@ -35,7 +35,7 @@ char *join(const splice::Plan &plan, const char *url, std::size_t urlLength) {
                      static_cast<unsigned>(size));
         return copyText(url, urlLength);
     }
-    splice::write(joined, plan);
+    core::write(joined, plan);
     return joined;
 }
 
@@ -45,19 +45,19 @@ char *absoluteURL(const char *url, const char *base) {
     // The reference's length is needed for the join anyway: measured first,
     // its letters are then read within it, a block at a time.
     const std::size_t urlLength = std::strlen(url);
-    const splice::Reference reference = splice::readReference<true>(url, urlLength);
+    const core::Reference reference = core::readReference<true>(url, urlLength);
     // A scheme-qualified reference is a plain copy: nothing to report, even
     // when the copy fails.
-    if (reference.need == splice::Need::nothing)
+    if (reference.need == core::Need::nothing)
         return copyText(url, urlLength);
 
-    const std::size_t kept = splice::lend(splice::TerminatedText{base}, reference.need);
-    if (kept == splice::kNothing) {
-        printMessage(reference.need == splice::Need::scheme ? L"ベースURLにスキーマがありません"
-                                                            : L"ベースURLにホスト名がありません");
+    const std::size_t kept = core::lend(core::TerminatedText{base}, reference.need);
+    if (kept == core::kCannotLend) {
+        printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
+                                                          : L"ベースURLにホスト名がありません");
         return copyText(url, urlLength);
     }
-    const splice::Plan plan{ABSOLUTE_URL_OK, base, kept, url + reference.colons,
-                            urlLength - reference.colons};
+    const core::Plan plan{ABSOLUTE_URL_OK, base, kept, url + reference.colons,
+                          urlLength - reference.colons};
     return join(plan, url, urlLength);
 }
