@@ -186,6 +186,19 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase
                                                            const char *url, size_t urlLength,
                                                            size_t *kept, size_t *skipped);
 
+/*
+ * As absoluteURLPlanPrepared, from the first `prefixLength` bytes of a
+ * reference of `urlLength` bytes, for callers that hold (or convert) only
+ * the start of it: a few bytes settle most references. Returns
+ * ABSOLUTE_URL_TOO_SMALL, with both set to 0, when those bytes do not settle
+ * it; a call with more of them (all of them always do) then answers.
+ */
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
+                                                                 const char *prefix,
+                                                                 size_t prefixLength,
+                                                                 size_t urlLength, size_t *kept,
+                                                                 size_t *skipped);
+
 #ifdef __cplusplus
 }
 #endif

@@ -79,7 +79,7 @@ absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, co
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length, const char *url,
                                                  size_t urlLength) {
-    if (core::startsWithLongRun(url, urlLength))
+    if (CORE_COMPACT || core::startsWithLongRun(url, urlLength))
         return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
     const core::Plan plan = planPrepared<true>(prepared, url, urlLength);
     if (!core::hasShortParts(plan))
@@ -95,4 +95,18 @@ absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength, const char 
 absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared, const char *url,
                                           size_t urlLength, size_t *kept, size_t *skipped) {
     return parts(planPrepared(prepared, url, urlLength), url, kept, skipped);
+}
+
+absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared, const char *prefix,
+                                                size_t prefixLength, size_t urlLength, size_t *kept,
+                                                size_t *skipped) {
+    const std::size_t readable = prefixLength < urlLength ? prefixLength : urlLength;
+    const core::Reference reference = core::readReference<true>(prefix, readable);
+    if (readable < urlLength && reference.extent > readable) {
+        *kept = 0;
+        *skipped = 0;
+        return ABSOLUTE_URL_TOO_SMALL;
+    }
+    return parts(core::planFor(reference, prefix, urlLength, prepared->text_, *prepared), prefix,
+                 kept, skipped);
 }

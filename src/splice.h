@@ -21,6 +21,29 @@
 #define SPLICE_SSE2 1
 #endif
 
+// The C library's memrchr and strchrnul, where it has them. glibc does; a
+// build that has looked for them (the WebAssembly one) defines these to 1 or 0.
+#ifndef CORE_HAVE_MEMRCHR
+#ifdef __GLIBC__
+#define CORE_HAVE_MEMRCHR 1
+#else
+#define CORE_HAVE_MEMRCHR 0
+#endif
+#endif
+#ifndef CORE_HAVE_STRCHRNUL
+#ifdef __GLIBC__
+#define CORE_HAVE_STRCHRNUL 1
+#else
+#define CORE_HAVE_STRCHRNUL 0
+#endif
+#endif
+
+// A build for size (the WebAssembly module) copies through memcpy alone and
+// gives each entry point one path; answers are the same.
+#ifndef CORE_COMPACT
+#define CORE_COMPACT 0
+#endif
+
 // The core is small and on every entry point's path: inlined whole, so that
 // each entry point is one function with no calls but the C library's.
 // What is rare stays out of line, so that the common path needs few registers.
@@ -181,7 +204,7 @@ SPLICE_INLINE bool startsWithLongRun(const char *url, std::size_t length) {
 inline const char *lastSlash(const char *text, std::size_t length) {
     if (length == 0)
         return nullptr;
-#ifdef __GLIBC__
+#if CORE_HAVE_MEMRCHR
     return static_cast<const char *>(memrchr(text, '/', length));
 #else
     while (length > 0) {
@@ -213,7 +236,7 @@ struct TerminatedText {
     const char *begin;
 
     SPLICE_INLINE const char *find(const char *from, char c) const {
-#ifdef __GLIBC__
+#if CORE_HAVE_STRCHRNUL
         return strchrnul(from, c);
 #else
         while (*from != '\0' && *from != c)
@@ -236,6 +259,7 @@ enum class Need : unsigned char {
 struct Reference {
     Need need;
     std::size_t colons; // leading ':' that the join drops and a copy keeps
+    std::size_t extent; // the first bytes that settle it: a longer text would not change it
 };
 
 // Reads what a reference needs: within `length` bytes when kBounded, up to
@@ -251,14 +275,15 @@ SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
         const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
                                url[letters + 2] == '/';
         // Otherwise it starts with a letter: no colon to drop, no slash.
-        return {qualified ? Need::nothing : Need::directory, 0};
+        return {qualified ? Need::nothing : Need::directory, 0, letters + 3};
     }
     std::size_t colons = 0;
     while (has(colons) && url[colons] == ':')
         ++colons;
     if (has(colons) && url[colons] == '/')
-        return {has(colons + 1) && url[colons + 1] == '/' ? Need::scheme : Need::host, colons};
-    return {Need::directory, colons};
+        return {has(colons + 1) && url[colons + 1] == '/' ? Need::scheme : Need::host, colons,
+                colons + 2};
+    return {Need::directory, colons, colons + 2};
 }
 
 // For a network-path reference: the base through its first ':', when letters
@@ -345,12 +370,12 @@ struct Plan {
     std::size_t length() const { return kept + restLength; }
 };
 
-// Plans the answer for `url` against a base that lends through `lender`
-// (a BoundedText or a prepared base); kShort as for leadingLetters.
-template <bool kShort = false, typename Lender>
-SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText,
-                        const Lender &lender) {
-    const Reference reference = readReference<true, kShort>(url, urlLength);
+// Plans the answer for the reference at `url`, of `urlLength` bytes, read as
+// `reference`, against a base that lends through `lender` (a BoundedText or
+// a prepared base). Only the bytes that settled `reference` are read.
+template <typename Lender>
+SPLICE_INLINE Plan planFor(const Reference &reference, const char *url, std::size_t urlLength,
+                           const char *baseText, const Lender &lender) {
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, url, urlLength};
     const std::size_t kept = lend(lender, reference.need);
@@ -359,6 +384,13 @@ SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *base
                 baseText, 0, url, 0};
     }
     return {ABSOLUTE_URL_OK, baseText, kept, url + reference.colons, urlLength - reference.colons};
+}
+
+// Plans the answer for `url`; kShort as for leadingLetters.
+template <bool kShort = false, typename Lender>
+SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText,
+                        const Lender &lender) {
+    return planFor(readReference<true, kShort>(url, urlLength), url, urlLength, baseText, lender);
 }
 
 // The longest part of an answer that copyBytes moves without a call.
@@ -374,8 +406,10 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
     struct Block {
         unsigned char bytes[16];
     };
-    if (n > kShortCopy && !kShort) {
-        std::memcpy(to, from, n);
+    if (CORE_COMPACT || (n > kShortCopy && !kShort)) {
+        // A part may be empty, with a null pointer, which memcpy must not see.
+        if (n > 0)
+            std::memcpy(to, from, n);
     } else if (n > 32) {
         Block a, b, c, d;
         std::memcpy(&a, from, 16);

@@ -4,6 +4,7 @@ project's table and for generated pairs, through resolve, Base.resolve and
 Base.resolve_many, as str and as bytes; it raises or falls back where the
 base lends nothing, and prints nothing."""
 import array
+import json
 import pickle
 import random
 import re
@@ -19,37 +20,30 @@ import absolute_url
 ROOT = Path(__file__).resolve().parents[2]
 
 # ---------------------------------------------------------------------------
-# The project's resolution table, read from the C++ tests' header.
+# The project's resolution table, tests/cases.json, which every language's
+# tests read.
 
-_STRING = r'"(?:[^"\\]|\\.)*"'
-_ROW = re.compile(
-    r"\{\s*(" + _STRING + r")\s*,\s*(" + _STRING + r")\s*,\s*(" + _STRING + r")\s*,"
-    r"\s*Status::(\w+)(?:\s*,\s*kOwnScheme)?\s*\}"
-)
-_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]+|.)")
+_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]{2}|\\)")
 
 
-def _c_bytes(literal):
-    """The bytes of a C string literal (the escapes the table uses)."""
+def _case_bytes(text):
+    """A text of the table as bytes: \\xHH is the byte HH, \\\\ a backslash."""
 
     def one(match):
         code = match.group(1)
-        if code.startswith(b"x"):
-            return bytes([int(code[1:], 16)])
-        return {b"\\": b"\\", b"?": b"?", b'"': b'"', b"n": b"\n"}[code]
+        return bytes([int(code[1:], 16)]) if code.startswith(b"x") else b"\\"
 
-    return _ESCAPE.sub(one, literal[1:-1].encode("ascii"))
+    return _ESCAPE.sub(one, text.encode("ascii"))
 
 
 def _table():
-    text = (ROOT / "tests" / "support" / "cases.h").read_text(encoding="utf-8")
-    body = text[text.index("kCases[] = {") :]
-    body = body[: body.index("};")]
+    data = json.loads((ROOT / "tests" / "cases.json").read_text(encoding="utf-8"))
     rows = [
-        (_c_bytes(url), _c_bytes(base), _c_bytes(expected), status)
-        for url, base, expected, status in _ROW.findall(body)
+        (_case_bytes(row[0]), _case_bytes(row[1]), _case_bytes(row[2]), row[3])
+        for group in data["groups"]
+        for row in group["cases"]
     ]
-    assert len(rows) == sum(line.lstrip().startswith("{") for line in body.splitlines())
+    assert rows
     return rows
 
 

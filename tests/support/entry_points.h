@@ -237,6 +237,23 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
     kept = skipped = 12345;
     status = absoluteURLPlanPrepared(&prepared, u, ul, &kept, &skipped);
     planned("absoluteURLPlanPrepared", status, kept, skipped);
+    // From each prefix: the same plan, or too few bytes to settle it (never
+    // with all of them); once settled, every longer prefix settles it too.
+    bool settled = false;
+    for (std::size_t prefix = 0; prefix <= ul; prefix = prefix < 24 ? prefix + 1 : ul) {
+        kept = skipped = 12345;
+        status = absoluteURLPlanPreparedPrefix(&prepared, u, prefix, ul, &kept, &skipped);
+        const std::string form = "absoluteURLPlanPreparedPrefix of " + std::to_string(prefix);
+        if (status == ABSOLUTE_URL_TOO_SMALL) {
+            if (prefix == ul || settled || kept != 0 || skipped != 0)
+                checker.fail(form + " did not settle the reference");
+        } else {
+            settled = true;
+            planned(form.c_str(), status, kept, skipped);
+        }
+        if (prefix == ul)
+            break;
+    }
 
     const std::string_view urlView(u, ul);
     const std::string_view baseView(b, bl);

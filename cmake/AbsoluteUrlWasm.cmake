@@ -1,0 +1,55 @@
+# SPDX-License-Identifier: MIT
+# The WebAssembly module of the npm package: the status forms, the prepared
+# base and the plan forms of src/resolve.cpp, unchanged, with the C library's
+# malloc and free for the JavaScript layer's buffers. A reactor: no main, no
+# imports. Then the package itself, assembled in the build tree (npm/), where
+# `npm pack` makes its tarball.
+include(CheckSymbolExists)
+
+# The C library's search functions that the core uses where they exist.
+set(CMAKE_REQUIRED_DEFINITIONS -D_GNU_SOURCE)
+check_symbol_exists(memrchr "string.h" ABSOLUTE_URL_HAVE_MEMRCHR)
+check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
+
+# The plan forms, which the JavaScript layer uses, and the prepared buffer
+# form; the allocating and one-shot buffer forms stay out (the plan forms give
+# the same answers), so that the module stays under 16 KB.
+set(exports
+    malloc free
+    absoluteURLVersion absoluteURLStatusText
+    absoluteURLPrepareBase absoluteURLResolvePreparedInto
+    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
+    absoluteURLPlanPreparedMany)
+list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
+
+enable_language(C)
+add_executable(absolute_url_wasm src/resolve.cpp js/src/plan_many.c)
+set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
+target_include_directories(absolute_url_wasm PRIVATE include src)
+target_compile_definitions(absolute_url_wasm PRIVATE _GNU_SOURCE CORE_COMPACT=1
+    CORE_HAVE_MEMRCHR=$<BOOL:${ABSOLUTE_URL_HAVE_MEMRCHR}>
+    CORE_HAVE_STRCHRNUL=$<BOOL:${ABSOLUTE_URL_HAVE_STRCHRNUL}>)
+target_compile_options(absolute_url_wasm PRIVATE -Oz -fno-exceptions -fno-rtti
+    -Wall -Wextra -Wpedantic -Wconversion -Wshadow $<$<BOOL:${ABSOLUTE_URL_WERROR}>:-Werror>)
+target_link_options(absolute_url_wasm PRIVATE -mexec-model=reactor -Wl,--strip-all
+    -Wl,--gc-sections ${export_options})
+
+# The package: its sources from js/, the module beside them, the version
+# checked against the project's (AbsoluteUrlVersion), the licence.
+set(package "${CMAKE_BINARY_DIR}/npm")
+file(GLOB package_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/js/src/*.mjs"
+    "${PROJECT_SOURCE_DIR}/js/src/*.cjs" "${PROJECT_SOURCE_DIR}/js/src/*.d.ts")
+add_custom_command(OUTPUT "${package}/package.json"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${package}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${package}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${package_sources} "${PROJECT_SOURCE_DIR}/js/package.json"
+        "${PROJECT_SOURCE_DIR}/js/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+        "$<TARGET_FILE:absolute_url_wasm>" "${package}/"
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/js/src/api.mjs -DOUT=${package}/api.cjs
+        -P ${PROJECT_SOURCE_DIR}/cmake/npm-commonjs.cmake
+    DEPENDS absolute_url_wasm ${package_sources} "${PROJECT_SOURCE_DIR}/js/package.json"
+        "${PROJECT_SOURCE_DIR}/cmake/npm-commonjs.cmake"
+        "${PROJECT_SOURCE_DIR}/js/README.md"
+    COMMENT "Assembling the npm package in ${package}"
+    VERBATIM)
+add_custom_target(absolute_url_npm ALL DEPENDS "${package}/package.json")

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+/** The answer of a call: a string for string inputs, bytes for bytes. */
+export type Text = string | Uint8Array;
+
+export interface ResolveOptions {
+  /** Answer the reference unchanged where the base cannot serve it, instead of throwing. */
+  fallback?: boolean;
+}
+
+/** A reference that the base cannot serve. */
+export class AbsoluteURLError extends Error {
+  readonly name: "AbsoluteURLError";
+  /** NO_SCHEME: a network-path reference (//host/...) against a base with no scheme;
+   *  NO_HOST: an absolute-path reference (/path) against a base with no host. */
+  readonly code: "NO_SCHEME" | "NO_HOST";
+  /** The reference as it was passed. */
+  readonly reference: Text;
+}
+
+/**
+ * Resolves `reference` against `base` by putting in front of it the part of the base that it
+ * leaves out (the scheme, the scheme and host, or the directory). Nothing is normalised.
+ * Throws AbsoluteURLError where the base cannot serve the reference, unless `fallback` is set;
+ * TypeError for other argument types or mixed ones.
+ */
+export function resolve(reference: string, base: string, options?: ResolveOptions): string;
+export function resolve(reference: Uint8Array, base: Uint8Array, options?: ResolveOptions): Uint8Array;
+
+/** A base prepared once for many references; immutable. Its references are of its own kind. */
+export interface Base<T extends Text> {
+  /** The base's text (a copy, for bytes). */
+  readonly text: T;
+  resolve(reference: T, options?: ResolveOptions): T;
+  resolveMany(references: Iterable<T>, options?: ResolveOptions): T[];
+}
+export const Base: {
+  new (text: string): Base<string>;
+  new (text: Uint8Array): Base<Uint8Array>;
+  readonly prototype: Base<Text>;
+};
+
+/** The library's version, as the WebAssembly module was built. */
+export const version: string;
+
+declare const api: {
+  resolve: typeof resolve;
+  Base: typeof Base;
+  AbsoluteURLError: typeof AbsoluteURLError;
+  version: string;
+};
+export default api;
