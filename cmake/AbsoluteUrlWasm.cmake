@@ -53,3 +53,28 @@ add_custom_command(OUTPUT "${package}/package.json"
     COMMENT "Assembling the npm package in ${package}"
     VERBATIM)
 add_custom_target(absolute_url_npm ALL DEPENDS "${package}/package.json")
+
+# The package's tests, with node's own runner: the case table and the fuzz
+# corpus against the native tool (ABSOLUTE_URL_NATIVE_TOOL, a native build's
+# tool/absolute-url), errors, bytes and strings; npm pack and an offline
+# install; the declarations under tsc; the ES module in headless Chromium.
+# Where a tool is missing a test says so and is skipped; with
+# ABSOLUTE_URL_JS_STRICT (CI) a skip fails.
+option(ABSOLUTE_URL_JS_TESTS "Test the npm package (nodejs npm node-typescript chromium)" ON)
+option(ABSOLUTE_URL_JS_STRICT "Fail the npm package's test when any part of it is skipped" OFF)
+set(ABSOLUTE_URL_NATIVE_TOOL "" CACHE FILEPATH "A native absolute-url, for the fuzz corpus test")
+if(ABSOLUTE_URL_JS_TESTS)
+    find_program(ABSOLUTE_URL_NODE node)
+    if(NOT ABSOLUTE_URL_NODE)
+        message(FATAL_ERROR "The npm package's test needs node (package nodejs), "
+            "or configure with -DABSOLUTE_URL_JS_TESTS=OFF")
+    endif()
+    enable_testing()
+    add_test(NAME absolute_url_js
+        COMMAND ${ABSOLUTE_URL_NODE} --test --test-reporter=tap "${PROJECT_SOURCE_DIR}/js/test/")
+    set_tests_properties(absolute_url_js PROPERTIES TIMEOUT 300
+        ENVIRONMENT "ABSOLUTE_URL_PACKAGE=${package};ABSOLUTE_URL_NATIVE_TOOL=${ABSOLUTE_URL_NATIVE_TOOL}")
+    if(ABSOLUTE_URL_JS_STRICT)
+        set_tests_properties(absolute_url_js PROPERTIES FAIL_REGULAR_EXPRESSION "# skipped [1-9]")
+    endif()
+endif()

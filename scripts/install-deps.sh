@@ -26,7 +26,8 @@ tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 g
     python3-pytest python3-build)
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)
-wasm=(cmake clang lld wasi-libc libclang-rt-14-dev-wasm32 nodejs npm node-typescript)
+wasm=(cmake clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
+    node-typescript chromium)
 debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools lintian
     pkg-config man-db)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev

@@ -252,12 +252,14 @@ export function createApi(wasm) {
           words[(lengths >>> 2) + i] = length;
         }
         wasm.absoluteURLPlanPreparedMany(this.#prepared, at, HEAD, lengths, count, plans);
+        // Taken out first: a reference that needs its whole image reuses the
+        // scratch room.
+        const planned = words.slice(plans >>> 2, (plans >>> 2) + 3 * count);
         for (let i = 0; i < count; i++) {
           const reference = list[first + i];
-          const slot = (plans >>> 2) + 3 * i;
-          let status = words[slot];
-          let kept = words[slot + 1];
-          let skipped = words[slot + 2];
+          let status = planned[3 * i];
+          let kept = planned[3 * i + 1];
+          let skipped = planned[3 * i + 2];
           if (status === TOO_SMALL) {
             status = this.#plan(reference);
             kept = words[plan >>> 2];

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// The npm package answers as the C library does: the project's case table as
+// strings and as bytes, through every entry point; its errors and fallback;
+// non-ASCII text and lone surrogates kept code unit for code unit; the fuzz
+// corpus answered as the native tool answers it.
+//
+// ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm);
+// ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, readdirSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { join, resolve as resolvePath } from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+const root = fileURLToPath(new URL("../..", import.meta.url));
+const packageDir = process.env.ABSOLUTE_URL_PACKAGE && resolvePath(process.env.ABSOLUTE_URL_PACKAGE);
+assert.ok(packageDir, "ABSOLUTE_URL_PACKAGE names the assembled package");
+const esm = await import(pathToFileURL(join(packageDir, "index.mjs")).href);
+const cjs = createRequire(import.meta.url)(join(packageDir, "index.cjs"));
+
+// A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
+function caseBytes(text) {
+  const out = [];
+  for (let i = 0; i < text.length; i++) {
+    if (text[i] === "\\" && text[i + 1] === "x") {
+      out.push(parseInt(text.slice(i + 2, i + 4), 16));
+      i += 3;
+    } else if (text[i] === "\\") {
+      out.push(0x5c);
+      i += 1;
+    } else {
+      out.push(text.charCodeAt(i));
+    }
+  }
+  return Uint8Array.from(out);
+}
+// Bytes as the string of one code unit each (U+0000 to U+00FF).
+const latin1 = (bytes) => String.fromCharCode(...bytes);
+
+const table = JSON.parse(readFileSync(join(root, "tests", "cases.json"), "utf8"))
+  .groups.flatMap((group) => group.cases)
+  .map(([url, base, expected, status]) => ({
+    url: caseBytes(url), base: caseBytes(base), expected: caseBytes(expected), status,
+  }));
+const CODES = { NoScheme: "NO_SCHEME", NoHost: "NO_HOST" };
+
+// Every entry point of one API on one pair: the same answer, or the same
+// error, from each.
+function outcomes(api, url, base) {
+  const forms = {
+    resolve: () => api.resolve(url, base),
+    "Base.resolve": () => new api.Base(base).resolve(url),
+    "Base.resolveMany": () => new api.Base(base).resolveMany([url, url])[1],
+  };
+  const got = {};
+  for (const [form, call] of Object.entries(forms)) {
+    try {
+      got[form] = { answer: call() };
+    } catch (error) {
+      assert.ok(error instanceof api.AbsoluteURLError, `${form} threw ${error}`);
+      assert.equal(error.reference, url);
+      got[form] = { code: error.code };
+    }
+  }
+  return got;
+}
+
+for (const [name, api] of [["ESM", esm], ["CommonJS", cjs]]) {
+  test(`${name}: every row of the table, as strings and as bytes`, () => {
+    for (const row of table) {
+      for (const [url, base, expected] of [
+        [row.url, row.base, row.expected],
+        [latin1(row.url), latin1(row.base), latin1(row.expected)],
+      ]) {
+        const want = row.status === "Ok" ? { answer: expected } : { code: CODES[row.status] };
+        for (const [form, got] of Object.entries(outcomes(api, url, base))) {
+          assert.deepEqual(got, want, `${form}(${JSON.stringify(latin1(row.url))}, ${JSON.stringify(latin1(row.base))})`);
+        }
+        if (row.status !== "Ok") {
+          assert.deepEqual(api.resolve(url, base, { fallback: true }), url);
+          assert.deepEqual(new api.Base(base).resolveMany([url], { fallback: true }), [url]);
+        }
+      }
+    }
+  });
+}
+
+test("the examples of the README", () => {
+  const { resolve, Base, AbsoluteURLError } = esm;
+  assert.equal(resolve("img/a.png", "http://example.com/dir/page.html"), "http://example.com/dir/img/a.png");
+  assert.throws(() => resolve("//a", "xx"), (e) => e instanceof AbsoluteURLError && e.code === "NO_SCHEME" && e.reference === "//a");
+  assert.equal(resolve("//a", "xx", { fallback: true }), "//a");
+  const base = new Base("http://example.com/dir/page.html");
+  assert.equal(base.resolve("/about"), "http://example.com/about");
+  assert.deepEqual(base.resolveMany(["a", "/b", "//c"]), ["http://example.com/dir/a", "http://example.com/b", "http://c"]);
+  assert.deepEqual(resolve(new TextEncoder().encode("a"), new TextEncoder().encode("http://h/d/f")),
+    new TextEncoder().encode("http://h/d/a"));
+  assert.equal(esm.version, JSON.parse(readFileSync(join(packageDir, "package.json"), "utf8")).version);
+});
+
+test("non-ASCII text and lone surrogates come through code unit for code unit", () => {
+  const { resolve, Base } = esm;
+  assert.equal(resolve("é/€/\u{1F600}", "http://h/d/f"), "http://h/d/é/€/\u{1F600}");
+  assert.equal(resolve("\ud800x", "http://h/\udc00/f"), "http://h/\udc00/\ud800x");
+  // A non-ASCII code unit is never a letter, nor ':', '/' or '?'.
+  assert.equal(resolve("é://x", "/d/f"), "/d/é://x");
+  assert.equal(resolve("/a", "ÿ://h/x", { fallback: true }), "/a");
+  assert.equal(resolve("a", "/d/\u012f?/e"), "/d/a"); // U+012F is not '/' (0x2F)
+  assert.equal(new Base("http://h/\u{1F600}/x?q/").resolve("\u{1F601}"), "http://h/\u{1F600}/\u{1F601}");
+  // Long references take the whole image.
+  const long = "abcdefghijklmnopqrstuvwxyz".repeat(40);
+  assert.equal(resolve(long, "http://h/d/f"), `http://h/d/${long}`);
+  assert.equal(resolve(`${long}://x`, "http://h/d/f"), `${long}://x`);
+  assert.deepEqual(new Base("http://h/d/f").resolveMany([long, `${long}://x`, "::a"]),
+    [`http://h/d/${long}`, `${long}://x`, "http://h/d/a"]);
+});
+
+test("arguments of the wrong kind are a TypeError", () => {
+  const { resolve, Base } = esm;
+  const bytes = new Uint8Array([0x61]);
+  for (const [url, base] of [["a", bytes], [bytes, "a"], [1, "a"], ["a", null], [[], []], ["a", undefined]]) {
+    assert.throws(() => resolve(url, base), TypeError);
+  }
+  assert.throws(() => new Base("http://h/").resolve(bytes), TypeError);
+  assert.throws(() => new Base(bytes).resolveMany(["a"]), TypeError);
+  assert.throws(() => new Base(3), TypeError);
+  assert.throws(() => new Base("h").resolveMany(5), TypeError);
+  assert.throws(() => resolve("a", "b", 1), TypeError);
+});
+
+test("a Base keeps its own copy and cannot change", () => {
+  const text = new TextEncoder().encode("http://h/d/f");
+  const base = new esm.Base(text);
+  text.fill(0x78);
+  assert.deepEqual(base.resolve(new TextEncoder().encode("a")), new TextEncoder().encode("http://h/d/a"));
+  base.text[0] = 0;
+  assert.deepEqual(base.text, new TextEncoder().encode("http://h/d/f"));
+  assert.deepEqual(base.resolveMany((function* () { yield new Uint8Array([0x62]); })()),
+    [new TextEncoder().encode("http://h/d/b")]);
+});
+
+test("many bases and long inputs: the module's memory grows and is reused", () => {
+  for (let i = 0; i < 2000; i++) {
+    const base = new esm.Base(`http://h${i}.example/${"d/".repeat(i % 50)}f`);
+    assert.equal(base.resolve("/x"), `http://h${i}.example/x`);
+  }
+  const huge = "seg/".repeat(1 << 18);
+  assert.equal(esm.resolve(huge, "http://h/d/f").length, huge.length + "http://h/d/".length);
+});
+
+test("the fuzz corpus: answered as the native tool answers", (t) => {
+  const tool = process.env.ABSOLUTE_URL_NATIVE_TOOL;
+  if (!tool) {
+    t.skip("ABSOLUTE_URL_NATIVE_TOOL is not set");
+    return;
+  }
+  const corpus = join(root, "fuzz", "corpus");
+  let compared = 0;
+  for (const name of readdirSync(corpus)) {
+    const input = readFileSync(join(corpus, name));
+    // A reference, a NUL, then a base up to the next NUL.
+    const split = input.indexOf(0);
+    const url = split < 0 ? input : input.subarray(0, split);
+    const rest = split < 0 ? new Uint8Array(0) : input.subarray(split + 1);
+    const end = rest.indexOf(0);
+    const base = end < 0 ? rest : rest.subarray(0, end);
+    // Arguments reach a program as bytes only through a shell's printf
+    // (node passes strings as UTF-8); the x keeps a newline at the end.
+    const format = Array.from(base, (b) => `\\${b.toString(8).padStart(3, "0")}`).join("");
+    const run = spawnSync("bash", ["-c", 'b=$(printf "$2"; printf x); exec "$1" -0 -- "${b%x}"', "_", tool, format],
+      { input: Buffer.concat([url, Buffer.from([0])]) });
+    const native = run.status === 0
+      ? { answer: new Uint8Array(run.stdout.subarray(0, run.stdout.length - 1)) }
+      : { code: /no scheme/.test(run.stderr) ? "NO_SCHEME" : "NO_HOST" };
+    assert.ok(run.status === 0 || run.status === 1, `the tool failed on ${name}: ${run.stderr}`);
+    for (const [form, got] of Object.entries(outcomes(esm, new Uint8Array(url), new Uint8Array(base)))) {
+      assert.deepEqual(got, native, `${form} on ${name}`);
+    }
+    compared += 1;
+  }
+  assert.ok(compared > 100, `only ${compared} corpus inputs compared`);
+});
