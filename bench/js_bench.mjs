@@ -72,6 +72,7 @@ function nativeFigures(build) {
       "--benchmark_min_time=0.05", "--benchmark_repetitions=5"], { encoding: "utf8" });
   const figures = {};
   for (const line of out.split("\n")) {
+    if (line.includes("requests")) break; // the memory table follows the timings
     const m = line.match(/^(realistic|documentation)\s+(absoluteURL|prepared_into_buffer)\s+([0-9.]+)/);
     if (m) figures[`${m[1]}/${m[2]}`] = Number(m[3]);
   }

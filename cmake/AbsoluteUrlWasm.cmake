@@ -18,12 +18,10 @@ set(exports
     malloc free
     absoluteURLVersion absoluteURLStatusText
     absoluteURLPrepareBase absoluteURLResolvePreparedInto
-    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
-    absoluteURLPlanPreparedMany)
+    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
-enable_language(C)
-add_executable(absolute_url_wasm src/resolve.cpp js/src/plan_many.c)
+add_executable(absolute_url_wasm src/resolve.cpp)
 set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
 target_include_directories(absolute_url_wasm PRIVATE include src)
 target_compile_definitions(absolute_url_wasm PRIVATE _GNU_SOURCE CORE_COMPACT=1

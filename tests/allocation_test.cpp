@@ -56,14 +56,17 @@ namespace {
 bool refuseNew = false;
 } // namespace
 
-void *operator new(std::size_t size) {
+// Kept out of line: inlined, g++ would see a malloc'd block given to delete.
+__attribute__((noinline)) void *operator new(std::size_t size) {
     void *block = refuseNew ? nullptr : std::malloc(size == 0 ? 1 : size);
     if (block == nullptr)
         throw std::bad_alloc();
     return block;
 }
-void operator delete(void *block) noexcept { std::free(block); }
-void operator delete(void *block, std::size_t /*size*/) noexcept { std::free(block); }
+__attribute__((noinline)) void operator delete(void *block) noexcept { std::free(block); }
+__attribute__((noinline)) void operator delete(void *block, std::size_t /*size*/) noexcept {
+    std::free(block);
+}
 
 #ifdef _WIN32
 // The resolver's copies are made with _strdup, which it calls through the

@@ -16,7 +16,6 @@
 const OK = 0;
 const TOO_SMALL = 4; // the prefix did not settle the reference
 const HEAD = 12; // code units of a reference sent first
-const BATCH = 256; // references planned in one call by resolveMany
 const CODES = { 1: "NO_SCHEME", 2: "NO_HOST" };
 const MESSAGES = {
   NO_SCHEME: "the base has no scheme to lend to the network-path reference",
@@ -237,38 +236,12 @@ export function createApi(wasm) {
       }
       const list = Array.isArray(references) ? references : Array.from(references);
       const answers = new Array(list.length);
-      // In batches that cross into the module once: each reference's head,
-      // then its length, then room for its plan.
-      for (let first = 0; first < list.length; first += BATCH) {
-        const count = Math.min(BATCH, list.length - first);
-        const at = room(count * (HEAD + 16));
-        const lengths = at + count * HEAD;
-        const plans = lengths + count * 4;
-        for (let i = 0; i < count; i++) {
-          const reference = list[first + i];
-          if (kindOf(reference) !== this.#kind) this.#plan(reference); // throws
-          const length = reference.length;
-          writeHead(reference, length < HEAD ? length : HEAD, at + i * HEAD);
-          words[(lengths >>> 2) + i] = length;
-        }
-        wasm.absoluteURLPlanPreparedMany(this.#prepared, at, HEAD, lengths, count, plans);
-        // Taken out first: a reference that needs its whole image reuses the
-        // scratch room.
-        const planned = words.slice(plans >>> 2, (plans >>> 2) + 3 * count);
-        for (let i = 0; i < count; i++) {
-          const reference = list[first + i];
-          let status = planned[3 * i];
-          let kept = planned[3 * i + 1];
-          let skipped = planned[3 * i + 2];
-          if (status === TOO_SMALL) {
-            status = this.#plan(reference);
-            kept = words[plan >>> 2];
-            skipped = words[(plan >>> 2) + 1];
-          }
-          answers[first + i] = status === OK
-            ? this.#join(kept, reference, skipped)
-            : answer(status, reference, this.#text, fallback);
-        }
+      for (let i = 0; i < list.length; i++) {
+        const reference = list[i];
+        const status = this.#plan(reference);
+        answers[i] = status === OK
+          ? this.#join(words[plan >>> 2], reference, words[(plan >>> 2) + 1])
+          : answer(status, reference, this.#text, fallback);
       }
       return answers;
     }

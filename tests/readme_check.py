@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Runs the README's examples, so that they cannot go stale: each C and C++
+block is compiled against the build's library and run, its output compared
+with the text block after it; each line of a Python or JavaScript block
+whose comment shows a value is evaluated and compared with it (or must raise
+or throw what the comment names); each `$ command` of a console block is run
+in a scratch folder, with the build's tool on PATH, and its output compared
+with the lines under it.
+
+Usage: readme_check.py README BUILD_DIR PYTHON [PACKAGE_DIR]
+  PYTHON: an interpreter with the absolute_url package installed
+  PACKAGE_DIR: the assembled npm package (build-wasm/npm), for the JavaScript block
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+FENCE = re.compile(r"^```(\w*)\n(.*?)^```\n", re.M | re.S)
+
+
+def blocks(text):
+    return [(m.group(1), m.group(2)) for m in FENCE.finditer(text)]
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, timeout=120, check=False, **kwargs)
+
+
+def check_compiled(kind, source, expected, root, build, work):
+    suffix, compiler, standard = {"c": (".c", "cc", "-std=c99"), "cpp": (".cpp", "c++", "-std=c++17")}[kind]
+    path = work / f"example{suffix}"
+    path.write_text(source, encoding="utf-8")
+    library = next(build.glob("libabsolute_url.*"))
+    binary = work / f"example-{kind}"
+    built = run([compiler, standard, "-Wall", "-Wextra", "-Werror", f"-I{root / 'include'}", str(path),
+                 str(library), "-o", str(binary)])
+    if built.returncode != 0:
+        return [f"{kind} example does not build: {built.stderr}"]
+    got = run([str(binary)], cwd=work)
+    if expected is not None and got.stdout != expected:
+        return [f"{kind} example printed {got.stdout!r}, the README shows {expected!r}"]
+    return [] if got.returncode == 0 else [f"{kind} example exited {got.returncode}"]
+
+
+PY_RUNNER = r'''
+import json, sys
+lines = json.load(sys.stdin)
+scope, failures = {}, []
+for code, shown in lines:
+    if shown is None:
+        exec(code, scope)
+        continue
+    try:
+        value = eval(code, scope)
+    except Exception as error:
+        if not (shown.startswith("raises ") and type(error).__name__ in shown):
+            failures.append(f"{code}: raised {error!r}, the README shows {shown!r}")
+        continue
+    if shown.startswith("raises ") or not shown.startswith(repr(value)):
+        failures.append(f"{code}: {value!r}, the README shows {shown!r}")
+print(json.dumps(failures))
+'''
+
+JS_RUNNER = r'''
+const { inspect } = require("node:util");
+const lines = JSON.parse(require("node:fs").readFileSync(0, "utf8"));
+const failures = [];
+const scope = {};
+(async () => {
+  const api = await import(process.argv[2]);
+  Object.assign(globalThis, api);
+  for (const [code, shown] of lines) {
+    if (shown === null) {
+      // Declarations become globals, so that later lines see them.
+      (0, eval)(code.replace(/^(const|let) /, "var "));
+      continue;
+    }
+    let value;
+    try {
+      value = (0, eval)(code.replace(/;$/, ""));
+    } catch (error) {
+      if (!(shown.startsWith("throws ") && shown.includes(error.name) && shown.includes(error.code ?? "")))
+        failures.push(`${code}: threw ${error}, the README shows ${shown}`);
+      continue;
+    }
+    let ok;
+    if (value instanceof Uint8Array) {
+      const of = shown.match(/ of (\S+)$/);
+      ok = shown.startsWith(`Uint8Array(${value.length})`) && of && new TextDecoder().decode(value) === of[1];
+    } else {
+      ok = !shown.startsWith("throws ") && shown.startsWith(inspect(value, { breakLength: Infinity }));
+    }
+    if (!ok) failures.push(`${code}: ${inspect(value)}, the README shows ${shown}`);
+  }
+  console.log(JSON.stringify(failures));
+})();
+'''
+
+
+def commented(source, mark):
+    """(code, shown value or None) of each line of an example."""
+    rows = []
+    for line in source.splitlines():
+        if not line.strip():
+            continue
+        code, _, comment = line.partition(f" {mark} ")
+        rows.append((code.strip(), comment.strip() if comment else None))
+    return rows
+
+
+def check_python(source, python):
+    got = run([python, "-c", PY_RUNNER], input=json.dumps(commented(source, "#")))
+    if got.returncode != 0:
+        return [f"Python example: {got.stderr}"]
+    return json.loads(got.stdout)
+
+
+def check_js(source, package, work):
+    imports = [line for line in source.splitlines() if line.startswith("import ")]
+    body = "\n".join(line for line in source.splitlines() if not line.startswith("import "))
+    index = (Path(package).resolve() / "index.mjs").as_uri()
+    runner = work / "runner.cjs"
+    runner.write_text(JS_RUNNER, encoding="utf-8")
+    got = run(["node", str(runner), index], input=json.dumps(commented(body, "//")))
+    if got.returncode != 0 or not imports:
+        return [f"JavaScript example: {got.stderr or 'no import line'}"]
+    return json.loads(got.stdout)
+
+
+def check_console(source, build, work):
+    failures = []
+    steps = []
+    for line in source.splitlines():
+        if line.startswith("$ "):
+            steps.append([line[2:], []])
+        elif steps:
+            steps[-1][1].append(line)
+    env = dict(os.environ, PATH=f"{build / 'tool'}{os.pathsep}{os.environ['PATH']}", LC_ALL="C")
+    for command, lines in steps:
+        got = run(["bash", "-c", command], cwd=work, env=env)
+        expected = "".join(f"{line}\n" for line in lines)
+        if got.stdout != expected:
+            failures.append(f"$ {command}\n  printed {got.stdout!r}\n  the README shows {expected!r}")
+    return failures
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        print(__doc__, file=sys.stderr)
+        return 2
+    readme, build, python = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve(), sys.argv[3]
+    package = sys.argv[4] if len(sys.argv) == 5 else None
+    root = readme.parent
+    found = blocks(readme.read_text(encoding="utf-8"))
+    failures, checked = [], []
+    with tempfile.TemporaryDirectory() as scratch:
+        work = Path(scratch)
+        for i, (kind, source) in enumerate(found):
+            following = found[i + 1] if i + 1 < len(found) and found[i + 1][0] == "text" else None
+            if kind in ("c", "cpp"):
+                failures += check_compiled(kind, source, following and following[1], root, build, work)
+            elif kind == "python":
+                failures += check_python(source, python)
+            elif kind == "js" and package:
+                failures += check_js(source, package, work)
+            elif kind == "console":
+                failures += check_console(source, build, work)
+            else:
+                continue
+            checked.append(kind)
+    for failure in failures:
+        print("FAIL", failure)
+    print(f"README examples checked: {', '.join(checked)}; {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
