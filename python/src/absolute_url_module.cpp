@@ -2,7 +2,9 @@
 // absolute_url._native: the library's status-returning forms as Python
 // functions. str in gives str out (the text spliced as UTF-8); bytes or any
 // other buffer in gives bytes out. Nothing is ever printed: the printer is not
-// linked in.
+// linked in. Initialised in phases, with its exceptions and the Base type in
+// the module's state, so that each interpreter has its own; it keeps no other
+// state and needs no GIL of its own.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
@@ -12,9 +14,17 @@
 
 namespace {
 
-PyObject *gError;
-PyObject *gNoSchemeError;
-PyObject *gNoHostError;
+// What each module object owns.
+struct ModuleState {
+    PyObject *error;
+    PyObject *noSchemeError;
+    PyObject *noHostError;
+    PyObject *baseType;
+};
+
+ModuleState *stateOf(PyObject *module) {
+    return static_cast<ModuleState *>(PyModule_GetState(module));
+}
 
 // Most answers fit here, so they cost one scan and one copy into the result.
 constexpr std::size_t kStackAnswer = 1024;
@@ -84,9 +94,10 @@ PyObject *plainValue(PyObject *object, const Text &text) {
 // Raises NoSchemeError or NoHostError naming the reference (any buffer by
 // its bytes, as a bytes reference is named), which the exception also keeps,
 // as it was passed, as its `reference` attribute.
-void raiseUnlent(absoluteURLStatus status, PyObject *reference, const Text &url) {
+void raiseUnlent(const ModuleState *state, absoluteURLStatus status, PyObject *reference,
+                 const Text &url) {
     const bool noScheme = status == ABSOLUTE_URL_NO_SCHEME;
-    PyObject *type = noScheme ? gNoSchemeError : gNoHostError;
+    PyObject *type = noScheme ? state->noSchemeError : state->noHostError;
     PyObject *named = plainValue(reference, url);
     if (named == nullptr)
         return;
@@ -109,7 +120,8 @@ void raiseUnlent(absoluteURLStatus status, PyObject *reference, const Text &url)
 // Resolves through `into` (a buffer form: status of buffer, size, length),
 // trying a stack buffer first and an exact one when the answer is longer.
 template <typename Into>
-PyObject *resolveWith(Into into, PyObject *reference, const Text &url, bool fallback) {
+PyObject *resolveWith(const ModuleState *state, Into into, PyObject *reference, const Text &url,
+                      bool fallback) {
     char stack[kStackAnswer];
     std::size_t length = 0;
     const absoluteURLStatus status = into(stack, sizeof stack, &length);
@@ -137,7 +149,7 @@ PyObject *resolveWith(Into into, PyObject *reference, const Text &url, bool fall
         // The reference unchanged, as the library's legacy answer gives it.
         if (fallback)
             return plainValue(reference, url);
-        raiseUnlent(status, reference, url);
+        raiseUnlent(state, status, reference, url);
         return nullptr;
     case ABSOLUTE_URL_NO_MEMORY:
         break;
@@ -175,7 +187,7 @@ bool expectPositional(Py_ssize_t nargs, Py_ssize_t wanted, const char *function)
     return false;
 }
 
-PyObject *resolve(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+PyObject *resolve(PyObject *module, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
     bool fallback = false;
     if (!expectPositional(nargs, 2, "resolve") ||
         !readFallback(args, nargs, kwnames, "resolve", &fallback))
@@ -192,6 +204,7 @@ PyObject *resolve(PyObject *, PyObject *const *args, Py_ssize_t nargs, PyObject 
         return nullptr;
     }
     return resolveWith(
+        stateOf(module),
         [&](char *buffer, std::size_t size, std::size_t *length) {
             return absoluteURLResolveInto(buffer, size, length, url.data(), url.size(), base.data(),
                                           base.size());
@@ -261,7 +274,8 @@ int baseTraverse(PyObject *self, visitproc visit, void *arg) {
 
 // Resolves one reference against the prepared base; the reference must be of
 // the base's type.
-PyObject *resolveAgainst(BaseObject *base, PyObject *reference, bool fallback) {
+PyObject *resolveAgainst(const ModuleState *state, BaseObject *base, PyObject *reference,
+                         bool fallback) {
     Text url;
     if (!url.read(reference, "the reference"))
         return nullptr;
@@ -273,6 +287,7 @@ PyObject *resolveAgainst(BaseObject *base, PyObject *reference, bool fallback) {
         return nullptr;
     }
     return resolveWith(
+        state,
         [&](char *buffer, std::size_t size, std::size_t *length) {
             return absoluteURLResolvePreparedInto(&base->prepared, buffer, size, length, url.data(),
                                                   url.size());
@@ -280,16 +295,26 @@ PyObject *resolveAgainst(BaseObject *base, PyObject *reference, bool fallback) {
         reference, url, fallback);
 }
 
-PyObject *baseResolve(PyObject *self, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+// The state of the module that defined Base, reached from its methods
+// through their defining class.
+const ModuleState *stateFor(PyTypeObject *definingClass) {
+    return static_cast<const ModuleState *>(PyType_GetModuleState(definingClass));
+}
+
+PyObject *baseResolve(PyObject *self, PyTypeObject *definingClass, PyObject *const *args,
+                      std::size_t nargsf, PyObject *kwnames) {
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
     bool fallback = false;
     if (!expectPositional(nargs, 1, "resolve") ||
         !readFallback(args, nargs, kwnames, "resolve", &fallback))
         return nullptr;
-    return resolveAgainst(asBase(self), args[0], fallback);
+    return resolveAgainst(stateFor(definingClass), asBase(self), args[0], fallback);
 }
 
-PyObject *baseResolveMany(PyObject *self, PyObject *const *args, Py_ssize_t nargs,
-                          PyObject *kwnames) {
+PyObject *baseResolveMany(PyObject *self, PyTypeObject *definingClass, PyObject *const *args,
+                          std::size_t nargsf, PyObject *kwnames) {
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    const ModuleState *state = stateFor(definingClass);
     bool fallback = false;
     if (!expectPositional(nargs, 1, "resolve_many") ||
         !readFallback(args, nargs, kwnames, "resolve_many", &fallback))
@@ -300,7 +325,7 @@ PyObject *baseResolveMany(PyObject *self, PyObject *const *args, Py_ssize_t narg
     PyObject *answers = PyList_New(0);
     PyObject *reference = nullptr;
     while (answers != nullptr && (reference = PyIter_Next(iterator)) != nullptr) {
-        PyObject *answer = resolveAgainst(asBase(self), reference, fallback);
+        PyObject *answer = resolveAgainst(state, asBase(self), reference, fallback);
         Py_DECREF(reference);
         if (answer == nullptr || PyList_Append(answers, answer) != 0)
             Py_CLEAR(answers);
@@ -316,6 +341,15 @@ PyObject *baseRepr(PyObject *self) {
     return PyUnicode_FromFormat("absolute_url.Base(%R)", asBase(self)->text);
 }
 
+// Two Bases are equal when their texts are: a value, by what it holds.
+PyObject *baseRichCompare(PyObject *self, PyObject *other, int op) {
+    if ((op != Py_EQ && op != Py_NE) || Py_TYPE(other) != Py_TYPE(self))
+        Py_RETURN_NOTIMPLEMENTED;
+    return PyObject_RichCompare(asBase(self)->text, asBase(other)->text, op);
+}
+
+Py_hash_t baseHash(PyObject *self) { return PyObject_Hash(asBase(self)->text); }
+
 PyObject *baseReduce(PyObject *self, PyObject *) {
     return Py_BuildValue("O(O)", reinterpret_cast<PyObject *>(Py_TYPE(self)), asBase(self)->text);
 }
@@ -328,11 +362,11 @@ PyObject *baseText(PyObject *self, void *) {
 
 PyMethodDef kBaseMethods[] = {
     {"resolve", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolve)),
-     METH_FASTCALL | METH_KEYWORDS,
+     METH_METHOD | METH_FASTCALL | METH_KEYWORDS,
      PyDoc_STR("resolve(url, /, *, fallback=False)\n--\n\n"
                "Resolves one reference against this base.")},
     {"resolve_many", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolveMany)),
-     METH_FASTCALL | METH_KEYWORDS,
+     METH_METHOD | METH_FASTCALL | METH_KEYWORDS,
      PyDoc_STR("resolve_many(urls, /, *, fallback=False)\n--\n\n"
                "Resolves every reference of an iterable, in order, into a list.")},
     {"__reduce__", baseReduce, METH_NOARGS, nullptr},
@@ -360,6 +394,8 @@ PyType_Slot kBaseSlots[] = {
     {Py_tp_dealloc, reinterpret_cast<void *>(baseDealloc)},
     {Py_tp_traverse, reinterpret_cast<void *>(baseTraverse)},
     {Py_tp_repr, reinterpret_cast<void *>(baseRepr)},
+    {Py_tp_richcompare, reinterpret_cast<void *>(baseRichCompare)},
+    {Py_tp_hash, reinterpret_cast<void *>(baseHash)},
     {Py_tp_methods, kBaseMethods},
     {Py_tp_getset, kBaseGetSet},
     {0, nullptr},
@@ -383,23 +419,13 @@ PyMethodDef kModuleMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef kModule = {
-    PyModuleDef_HEAD_INIT,
-    "absolute_url._native",
-    PyDoc_STR("The splice of absolute_url, through its C interface."),
-    -1,
-    kModuleMethods,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-};
-
-// Adds `object` to the module under `name`, taking the reference whatever
-// happens.
-bool addObject(PyObject *module, const char *name, PyObject *object) {
+// Adds `object` to the module under `name`, and keeps it in `*slot` too.
+bool addObject(PyObject *module, const char *name, PyObject *object, PyObject **slot) {
     if (object == nullptr)
         return false;
+    *slot = object;
+    // The module gets a reference of its own; the state keeps this one.
+    Py_INCREF(object);
     if (PyModule_AddObject(module, name, object) != 0) {
         Py_DECREF(object);
         return false;
@@ -407,42 +433,79 @@ bool addObject(PyObject *module, const char *name, PyObject *object) {
     return true;
 }
 
-bool addErrors(PyObject *module) {
-    gError = PyErr_NewExceptionWithDoc("absolute_url.Error",
-                                       "The base cannot lend what the reference needs.",
-                                       PyExc_ValueError, nullptr);
-    if (gError == nullptr)
-        return false;
-    gNoSchemeError = PyErr_NewExceptionWithDoc(
-        "absolute_url.NoSchemeError",
-        "A network-path reference (//host/...) against a base with no scheme.", gError, nullptr);
-    gNoHostError = PyErr_NewExceptionWithDoc(
-        "absolute_url.NoHostError",
-        "An absolute-path reference (/path) against a base with no host.", gError, nullptr);
-    if (gNoSchemeError == nullptr || gNoHostError == nullptr)
-        return false;
-    // The module keeps a reference of its own; the statics keep theirs.
-    Py_INCREF(gError);
-    Py_INCREF(gNoSchemeError);
-    Py_INCREF(gNoHostError);
-    return addObject(module, "Error", gError) &&
-           addObject(module, "NoSchemeError", gNoSchemeError) &&
-           addObject(module, "NoHostError", gNoHostError);
+int moduleExec(PyObject *module) {
+    ModuleState *state = stateOf(module);
+    const bool made =
+        addObject(module, "Base", PyType_FromModuleAndSpec(module, &kBaseSpec, nullptr),
+                  &state->baseType) &&
+        addObject(module, "Error",
+                  PyErr_NewExceptionWithDoc("absolute_url.Error",
+                                            "The base cannot lend what the reference needs.",
+                                            PyExc_ValueError, nullptr),
+                  &state->error) &&
+        addObject(module, "NoSchemeError",
+                  PyErr_NewExceptionWithDoc(
+                      "absolute_url.NoSchemeError",
+                      "A network-path reference (//host/...) against a base with no scheme.",
+                      state->error, nullptr),
+                  &state->noSchemeError) &&
+        addObject(module, "NoHostError",
+                  PyErr_NewExceptionWithDoc(
+                      "absolute_url.NoHostError",
+                      "An absolute-path reference (/path) against a base with no host.",
+                      state->error, nullptr),
+                  &state->noHostError) &&
+        PyModule_AddStringConstant(module, "__version__", absoluteURLVersion()) == 0;
+    return made ? 0 : -1;
 }
+
+int moduleTraverse(PyObject *module, visitproc visit, void *arg) {
+    const ModuleState *state = stateOf(module);
+    Py_VISIT(state->error);
+    Py_VISIT(state->noSchemeError);
+    Py_VISIT(state->noHostError);
+    Py_VISIT(state->baseType);
+    return 0;
+}
+
+int moduleClear(PyObject *module) {
+    ModuleState *state = stateOf(module);
+    Py_CLEAR(state->error);
+    Py_CLEAR(state->noSchemeError);
+    Py_CLEAR(state->noHostError);
+    Py_CLEAR(state->baseType);
+    return 0;
+}
+
+void moduleFree(void *module) { moduleClear(static_cast<PyObject *>(module)); }
+
+PyModuleDef_Slot kModuleSlots[] = {
+    {Py_mod_exec, reinterpret_cast<void *>(moduleExec)},
+#ifdef Py_mod_multiple_interpreters
+    {Py_mod_multiple_interpreters, Py_MOD_PER_INTERPRETER_GIL_SUPPORTED},
+#endif
+#ifdef Py_mod_gil
+    // Nothing here is shared but immutable values: no GIL is needed.
+    {Py_mod_gil, Py_MOD_GIL_NOT_USED},
+#endif
+    {0, nullptr},
+};
+
+PyModuleDef kModule = {
+    PyModuleDef_HEAD_INIT,
+    "absolute_url._native",
+    PyDoc_STR("The splice of absolute_url, through its C interface."),
+    sizeof(ModuleState),
+    kModuleMethods,
+    kModuleSlots,
+    moduleTraverse,
+    moduleClear,
+    moduleFree,
+};
 
 } // namespace
 
 // CPython looks the module up by this name, which the underscore of a private
 // module doubles.
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
-PyMODINIT_FUNC PyInit__native(void) {
-    PyObject *module = PyModule_Create(&kModule);
-    if (module == nullptr)
-        return nullptr;
-    if (!addObject(module, "Base", PyType_FromSpec(&kBaseSpec)) || !addErrors(module) ||
-        !addObject(module, "__version__", PyUnicode_FromString(absoluteURLVersion()))) {
-        Py_DECREF(module);
-        return nullptr;
-    }
-    return module;
-}
+PyMODINIT_FUNC PyInit__native(void) { return PyModuleDef_Init(&kModule); }

@@ -416,3 +416,32 @@ def test_version_is_the_projects():
     cmake = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
     version = re.search(r"project\(absolute_url\s+VERSION\s+([0-9.]+)", cmake).group(1)
     assert absolute_url.__version__ == version
+
+
+def test_a_base_is_a_value_equal_and_hashed_by_its_text():
+    one, same, other = (absolute_url.Base("http://h/d/f"), absolute_url.Base("http://h/d/f"),
+                        absolute_url.Base("http://h/d/g"))
+    assert one == same and hash(one) == hash(same) and one != other
+    assert absolute_url.Base(b"http://h/d/f") != one  # bytes and str are not the same text
+    assert absolute_url.Base(bytearray(b"x")) == absolute_url.Base(b"x")
+    assert one != "http://h/d/f" and len({one, same, other}) == 2
+
+
+def test_each_interpreter_state_is_its_own():
+    # A second import in a fresh interpreter gives working, separate types.
+    script = (
+        "import importlib, sys, absolute_url\n"
+        "first = absolute_url._native\n"
+        "del sys.modules['absolute_url._native'], sys.modules['absolute_url']\n"
+        "again = importlib.import_module('absolute_url._native')\n"
+        "assert again is not first and again.Base is not first.Base\n"
+        "assert again.Error is not first.Error\n"
+        "try:\n"
+        "    again.Base('xx').resolve('//a')\n"
+        "except again.NoSchemeError as error:\n"
+        "    assert error.reference == '//a'\n"
+        "print(first.Base('http://h/').resolve('a'), again.resolve('a', 'http://h/'))\n"
+    )
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.split() == ["http://h/a", "http://h/a"]
