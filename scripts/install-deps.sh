@@ -11,11 +11,12 @@
 #   scripts/install-deps.sh wasm       the WebAssembly build and the npm package
 #   scripts/install-deps.sh debian     build, check and install the Debian packages
 #   scripts/install-deps.sh bench      the benchmark, its peers and its chart
+#   scripts/install-deps.sh dask       the Python package on a local Dask cluster
 #   scripts/install-deps.sh ci         everything .ci/run uses
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|ci" >&2
+    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|dask|ci" >&2
     exit 2
 }
 [[ $# -eq 1 ]] || usage
@@ -23,7 +24,7 @@ usage() {
 selftest=(build-essential cmake)
 python=(g++ python3-dev python3-setuptools python3-wheel python3-venv)
 tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base
-    python3-pytest python3-build)
+    python3-pytest python3-build mypy)
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)
 wasm=(cmake clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
@@ -32,8 +33,9 @@ debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setupt
     pkg-config man-db)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
-ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" clang libclang-rt-14-dev
-    cppcheck clang-tidy clang-format)
+dask=("${python[@]}" python3-dask python3-distributed)
+ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" "${dask[@]}" clang libclang-rt-14-dev
+    cppcheck clang-tidy clang-format gcovr shellcheck pyflakes3 codespell)
 case $1 in
 selftest) packages=("${selftest[@]}") ;;
 test) packages=("${tests[@]}") ;;
@@ -42,6 +44,7 @@ windows) packages=("${windows[@]}") ;;
 wasm) packages=("${wasm[@]}") ;;
 debian) packages=("${debian[@]}") ;;
 bench) packages=("${bench[@]}") ;;
+dask) packages=("${dask[@]}") ;;
 ci) packages=("${ci[@]}") ;;
 *) usage ;;
 esac

@@ -22,10 +22,16 @@ cp -R "$source_dir/python" "$source_dir/include" "$source_dir/src" "$source_dir/
 rm -rf "$work/tree/python/build" "$work/tree/python/"*.egg-info "$work/tree/python/absolute_url/"_native*
 
 # The tests read the project's table from the checkout; they write nothing
-# there.
+# there. A test skipped for want of a package says why; with
+# ABSOLUTE_URL_NO_SKIPS=1 (CI) a skip fails the run.
 run_tests() {
-    (cd "$work" && PYTHONDONTWRITEBYTECODE=1 "$1/bin/python" -m pytest -q -p no:cacheprovider \
-        "$source_dir/python/tests")
+    local log="$work/pytest.log"
+    (cd "$work" && PYTHONDONTWRITEBYTECODE=1 "$1/bin/python" -m pytest -q -rs -p no:cacheprovider \
+        -W ignore::DeprecationWarning "$source_dir/python/tests") | tee "$log"
+    if [[ ${ABSOLUTE_URL_NO_SKIPS:-} == 1 ]] && grep -q '^SKIPPED' "$log"; then
+        echo "python_package.sh: tests were skipped" >&2
+        exit 1
+    fi
 }
 
 "$python" -m venv --system-site-packages "$work/venv"
