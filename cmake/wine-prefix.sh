@@ -18,7 +18,9 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 "$wineboot" -i
 # wineboot returns before the server has written everything out.
 wineserver=$(dirname "$(command -v "$wineboot")")/wineserver
-[[ -x $wineserver ]] && "$wineserver" -w || true
+if [[ -x $wineserver ]]; then
+    "$wineserver" -w || true
+fi
 
 shopt -s nullglob
 builtins=(/usr/lib/*/wine/*-windows /usr/lib/wine/*-windows)

@@ -113,8 +113,21 @@ def commented(source, mark):
     return rows
 
 
-def check_python(source, python):
-    got = run([python, "-c", PY_RUNNER], input=json.dumps(commented(source, "#")))
+def check_python(source, python, work):
+    rows = commented(source, "#")
+    if any(line[:1].isspace() for line in source.splitlines()):
+        # A program rather than a session (the Dask example): run whole, in a
+        # folder that holds the links/*.tsv it reads, and it must write answers.
+        (work / "links").mkdir(exist_ok=True)
+        (work / "links" / "a.tsv").write_text("http://h/d/p\timg/a.png\nxx\t//a\n", encoding="utf-8")
+        got = run([python, "-c", source], cwd=work)
+        answers = sorted((work / "answered").glob("*.tsv"))
+        written = "".join(path.read_text(encoding="utf-8") for path in answers)
+        if got.returncode != 0 or written.splitlines() != ["http://h/d/p\timg/a.png\thttp://h/d/img/a.png",
+                                                           "xx\t//a\t//a"]:
+            return [f"Python program: status {got.returncode}, wrote {written!r}: {got.stderr[-2000:]}"]
+        return []
+    got = run([python, "-c", PY_RUNNER], input=json.dumps(rows))
     if got.returncode != 0:
         return [f"Python example: {got.stderr}"]
     return json.loads(got.stdout)
@@ -153,7 +166,9 @@ def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__, file=sys.stderr)
         return 2
-    readme, build, python = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve(), sys.argv[3]
+    # The interpreter by its own path (a venv's python is a link that must stay one).
+    python = os.path.abspath(sys.argv[3]) if os.sep in sys.argv[3] else sys.argv[3]
+    readme, build = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
     package = sys.argv[4] if len(sys.argv) == 5 else None
     root = readme.parent
     found = blocks(readme.read_text(encoding="utf-8"))
@@ -165,7 +180,7 @@ def main():
             if kind in ("c", "cpp"):
                 failures += check_compiled(kind, source, following and following[1], root, build, work)
             elif kind == "python":
-                failures += check_python(source, python)
+                failures += check_python(source, python, work)
             elif kind == "js" and package:
                 failures += check_js(source, package, work)
             elif kind == "console":

@@ -133,6 +133,21 @@ def check_full_disk():
     return failures
 
 
+def check_unreadable_input():
+    """Standard input that cannot be read (a directory): a message, status 3."""
+    if NEWLINE == b"\r\n":
+        return []
+    fd = os.open(os.path.dirname(os.path.abspath(PROGRAM)), os.O_RDONLY)
+    try:
+        got = subprocess.run(COMMAND + [BASE], stdin=fd, capture_output=True, timeout=120,
+                             check=False)
+    finally:
+        os.close(fd)
+    if got.returncode != 3 or b"standard input:" not in got.stderr:
+        return [f"unreadable input: status {got.returncode}, standard error {got.stderr!r}"]
+    return []
+
+
 class Watchdog:
     """Kills `process` when a read from it outlasts READ_TIMEOUT, so that the
     read returns at once and the test fails instead of hanging."""
@@ -228,10 +243,10 @@ def main():
         print("FAIL ABSOLUTE_URL_PROJECT_VERSION is not set")
         return 1
     failures = (check_table() + check_help_lists_options() + check_full_disk()
-                + check_closed_pipe() + check_coprocess())
+                + check_unreadable_input() + check_closed_pipe() + check_coprocess())
     for failure in failures:
         print("FAIL", failure)
-    cases = len(CASES) + 4  # and the checks after the table
+    cases = len(CASES) + 5  # and the checks after the table
     print(f"{cases - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
