@@ -31,16 +31,16 @@ constexpr const char *kProgram = "absolute-url";
 
 enum Exit { kResolved = 0, kUnresolved = 1, kUsage = 2, kInputOutput = 3 };
 
-// A text line's end on output: the platform's newline.
+// Text lines end with the platform's newline: CR LF on Windows.
 #ifdef _WIN32
-constexpr std::string_view kNewline = "\r\n";
+constexpr bool kCarriageReturn = true;
 #else
-constexpr std::string_view kNewline = "\n";
+constexpr bool kCarriageReturn = false;
 #endif
 
 struct Options {
-    char delimiter = '\n';                 // what ends a record on input
-    std::string_view recordEnd = kNewline; // what ends an answer on output
+    char delimiter = '\n';                 // what ends a record, on input and on output
+    bool carriageReturn = kCarriageReturn; // a CR before each answer's LF
     bool quiet = false;
 };
 
@@ -211,7 +211,9 @@ class Resolver {
             output_.write(reference, length);
             report(reference, length, status);
         }
-        output_.write(options_.recordEnd.data(), options_.recordEnd.size());
+        if (options_.carriageReturn)
+            output_.put('\r');
+        output_.put(options_.delimiter);
     }
 
     bool allResolved() const { return allResolved_; }
@@ -296,7 +298,7 @@ int parseOptions(int argc, char **argv, Options &options) {
         switch (c) {
         case '0':
             options.delimiter = '\0';
-            options.recordEnd = std::string_view("", 1);
+            options.carriageReturn = false; // records are bytes
             break;
         case 'q':
             options.quiet = true;
@@ -325,7 +327,7 @@ int main(int argc, char **argv) {
     // Help and version are text, written through stdio before this point.
     const int baseIndex = parseOptions(argc, argv, options);
 #ifdef _WIN32
-    // Records are bytes: CR LF is handled here, and written as kNewline.
+    // Records are bytes: CR LF is read and written here.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
