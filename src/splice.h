@@ -61,6 +61,8 @@ namespace core {
 constexpr std::size_t kCannotLend = static_cast<std::size_t>(-1);
 
 // The ASCII letters, by byte value; a NUL inside a given length is no letter.
+// The rule is written twice more, for blocks: letterBits (a word at a time)
+// and beyondZ (SSE2); the tests hold both to this table.
 constexpr std::array<bool, 256> letterTable() {
     std::array<bool, 256> letters{};
     for (std::size_t c = 'A'; c <= 'Z'; ++c) {

@@ -178,6 +178,29 @@ TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
     expectEverywhere("a", "", {ABSOLUTE_URL_OK, "a"});
     expectEverywhere("", "", {ABSOLUTE_URL_OK, ""});
     expectEverywhere("/a", "", {ABSOLUTE_URL_NO_HOST, ""});
+    // And NULL itself, through every C form.
+    char buffer[16] = "unchanged";
+    std::size_t length = 99;
+    char *result = nullptr;
+    EXPECT_EQ(absoluteURLResolveInto(buffer, sizeof buffer, &length, nullptr, 0, nullptr, 0),
+              ABSOLUTE_URL_OK);
+    EXPECT_EQ(length, 0u);
+    EXPECT_STREQ(buffer, "");
+    ASSERT_EQ(absoluteURLResolve(nullptr, 0, "http://h/d", 10, &result), ABSOLUTE_URL_OK);
+    EXPECT_STREQ(result, "http://h/");
+    std::free(result);
+    absoluteURLBase prepared;
+    absoluteURLPrepareBase(&prepared, nullptr, 0);
+    EXPECT_EQ(absoluteURLResolvePrepared(&prepared, "/a", 2, &result), ABSOLUTE_URL_NO_HOST);
+    EXPECT_EQ(result, nullptr);
+    EXPECT_EQ(absoluteURLResolvePreparedInto(&prepared, nullptr, 0, &length, nullptr, 0),
+              ABSOLUTE_URL_TOO_SMALL);
+    std::size_t kept = 9;
+    std::size_t skipped = 9;
+    EXPECT_EQ(absoluteURLPlan(nullptr, 0, nullptr, 0, &kept, &skipped), ABSOLUTE_URL_OK);
+    EXPECT_EQ(kept + skipped, 0u);
+    EXPECT_EQ(absoluteURLPlanPreparedPrefix(&prepared, nullptr, 0, 0, &kept, &skipped),
+              ABSOLUTE_URL_OK);
 }
 
 TEST(StatusText, NamesEveryStatusAndNeverAnswersNull) {
