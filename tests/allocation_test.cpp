@@ -51,7 +51,17 @@ extern "C" void *__wrap_malloc(std::size_t size) { // NOLINT(bugprone-reserved-i
 }
 
 // The C++ faces get their storage from operator new, which this binary
-// replaces so that a test can refuse it.
+// replaces so that a test can refuse it; not under the thread sanitizer,
+// whose runtime defines operator new itself.
+#if defined(__SANITIZE_THREAD__)
+#define ABSOLUTE_URL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ABSOLUTE_URL_TSAN 1
+#endif
+#endif
+#ifndef ABSOLUTE_URL_TSAN
+#define ABSOLUTE_URL_REPLACE_NEW 1
 namespace {
 bool refuseNew = false;
 } // namespace
@@ -67,6 +77,7 @@ __attribute__((noinline)) void operator delete(void *block) noexcept { std::free
 __attribute__((noinline)) void operator delete(void *block, std::size_t /*size*/) noexcept {
     std::free(block);
 }
+#endif
 
 #ifdef _WIN32
 // The resolver's copies are made with _strdup, which it calls through the
@@ -310,6 +321,7 @@ TEST_F(AllocationFailure, BufferFormsAndPreparingRequestNothing) {
     }
 }
 
+#ifdef ABSOLUTE_URL_REPLACE_NEW
 // A C++ answer whose storage cannot be had is noMemory with an empty text,
 // never an empty answer that looks resolved.
 TEST(CppAllocationFailure, GivesNoMemory) {
@@ -347,5 +359,6 @@ TEST(CppAllocationFailure, GivesNoMemory) {
     EXPECT_EQ(refused([&] { return prepared.resolveInto(out, "img/a.png"); }), Status::ok);
     EXPECT_EQ(out, longAnswer);
 }
+#endif
 
 } // namespace
