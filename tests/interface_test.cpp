@@ -145,7 +145,8 @@ TEST_F(StatusForms, ReadNothingOutsideTheirTexts) {
         ASSERT_EQ(problem, "");
 
         const std::string urlSlice = url + after;
-        const std::string baseSlice = before + base + after;
+        std::string baseSlice = before;
+        baseSlice.append(base).append(after);
         Answer got = entry_points::resolveEverywhereAt(
             urlSlice.data(), url.size(), baseSlice.data() + before.size(), base.size(), problem);
         EXPECT_EQ(problem, "") << "slices";
@@ -299,8 +300,9 @@ TEST(CppBase, MovedFromHoldsTheEmptyBase) {
         absolute_url::Base assignedFrom{text};
         absolute_url::Base target{"x:/y"};
         target = std::move(assignedFrom);
+        // What a moved-from Base holds is under test.
+        // NOLINTNEXTLINE(bugprone-use-after-move,hicpp-invalid-access-moved)
         for (const absolute_url::Base *empty : {&source, &assignedFrom}) {
-            // NOLINTNEXTLINE(bugprone-use-after-move,hicpp-invalid-access-moved)
             EXPECT_EQ(empty->text(), "");
             EXPECT_EQ(empty->resolve("a").text, "a");
             EXPECT_EQ(empty->resolve("/a").status, absolute_url::Status::noHost);
