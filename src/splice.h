@@ -110,7 +110,7 @@ SPLICE_INLINE unsigned letterMask(__m128i bytes) {
 }
 #endif
 
-#if defined(SPLICE_SSE2) || defined(SPLICE_LITTLE_ENDIAN) && defined(__GNUC__)
+#if defined(__GNUC__) && (defined(SPLICE_SSE2) || defined(SPLICE_LITTLE_ENDIAN))
 #define SPLICE_WORD_HEAD 1
 constexpr std::size_t kHeadBytes = 8;
 // The letters that the 8 bytes at `at` start with, 0 to 8.
