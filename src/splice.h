@@ -412,7 +412,32 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
         // A part may be empty, with a null pointer, which memcpy must not see.
         if (n > 0)
             std::memcpy(to, from, n);
-    } else if (n > 32) {
+    } else if (n <= 16) { // the usual reference: tested first
+        if (n >= 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 0) {
+            const char first = from[0], middle = from[n / 2], last = from[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
+        }
+    } else if (n <= 32) { // the usual kept part of a base
+        Block a, b;
+        std::memcpy(&a, from, 16);
+        std::memcpy(&b, from + n - 16, 16);
+        std::memcpy(to, &a, 16);
+        std::memcpy(to + n - 16, &b, 16);
+    } else {
         Block a, b, c, d;
         std::memcpy(&a, from, 16);
         std::memcpy(&b, from + 16, 16);
@@ -422,29 +447,6 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
         std::memcpy(to + 16, &b, 16);
         std::memcpy(to + n - 32, &c, 16);
         std::memcpy(to + n - 16, &d, 16);
-    } else if (n >= 16) {
-        Block a, b;
-        std::memcpy(&a, from, 16);
-        std::memcpy(&b, from + n - 16, 16);
-        std::memcpy(to, &a, 16);
-        std::memcpy(to + n - 16, &b, 16);
-    } else if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, from, 8);
-        std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(to, &a, 8);
-        std::memcpy(to + n - 8, &b, 8);
-    } else if (n >= 4) {
-        std::uint32_t a, b;
-        std::memcpy(&a, from, 4);
-        std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(to, &a, 4);
-        std::memcpy(to + n - 4, &b, 4);
-    } else if (n > 0) {
-        const char first = from[0], middle = from[n / 2], last = from[n - 1];
-        to[0] = first;
-        to[n / 2] = middle;
-        to[n - 1] = last;
     }
 }
 
