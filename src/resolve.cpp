@@ -101,7 +101,7 @@ absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
                                                 size_t prefixLength, size_t urlLength, size_t *kept,
                                                 size_t *skipped) {
     const std::size_t readable = prefixLength < urlLength ? prefixLength : urlLength;
-    const core::Reference reference = core::readReference<true>(prefix, readable);
+    const core::Reference reference = core::readReference(prefix, readable);
     if (readable < urlLength && reference.extent > readable) {
         *kept = 0;
         *skipped = 0;

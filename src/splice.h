@@ -163,42 +163,38 @@ SPLICE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t l
     return count;
 }
 
-// The number of ASCII letters that `text` starts with: within `length` when
-// kBounded, up to its NUL otherwise (a NUL is no letter, so the test stops
-// there by itself, and `length` is not used). Schemes and path segments are
-// short: a first word (or the first bytes one at a time), and blocks only
-// once a run outlasts it, when an unbounded text is measured for them.
-// kShort: the caller has made sure that no run outlasts the first word
-// (startsWithLongRun), so no block scan is called for.
-template <bool kBounded, bool kShort = false>
+// The number of ASCII letters that `text` starts with, within `length`.
+// Schemes and path segments are short: a first word (or the first bytes one
+// at a time), and blocks only once a run outlasts it. kShort: the caller has
+// made sure that no run outlasts the first word (startsWithLongRun), so no
+// block scan is called for.
+template <bool kShort = false>
 SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     constexpr std::size_t kShortRun = 8;
     std::size_t count = 0;
 #ifdef SPLICE_WORD_HEAD
-    if (kBounded && length >= kHeadBytes) {
+    if (length >= kHeadBytes) {
         count = lettersInHead(text);
         if (count < kHeadBytes || kShort)
             return count;
         return count + longLetterRun(text + count, length - count);
     }
 #endif
-    const std::size_t head = kBounded && length < kShortRun ? length : kShortRun;
+    const std::size_t head = length < kShortRun ? length : kShortRun;
     while (count < head && isLetter(text[count]))
         ++count;
     if (count < kShortRun || kShort)
         return count;
-    if (!kBounded)
-        length = count + std::strlen(text + count);
     return count + longLetterRun(text + count, length - count);
 }
 
-// Whether the reference starts with more letters than leadingLetters<true,
-// true> reads: eight or more.
+// Whether the reference starts with more letters than leadingLetters<true>
+// reads: eight or more.
 SPLICE_INLINE bool startsWithLongRun(const char *url, std::size_t length) {
 #ifdef SPLICE_WORD_HEAD
     return length >= kHeadBytes && lettersInHead(url) == kHeadBytes;
 #else
-    return leadingLetters<true>(url, length < 8 ? length : 8) == 8;
+    return leadingLetters(url, length < 8 ? length : 8) == 8;
 #endif
 }
 
@@ -264,16 +260,15 @@ struct Reference {
     std::size_t extent; // the first bytes that settle it: a longer text would not change it
 };
 
-// Reads what a reference needs: within `length` bytes when kBounded, up to
-// its NUL otherwise (where `length` is not used). It is scheme-qualified when
-// its first "://" follows letters alone; the first byte that is not a letter
-// settles it, so a long reference is never searched for "://".
-template <bool kBounded, bool kShort = false>
+// Reads what the reference of `length` bytes at `url` needs. It is
+// scheme-qualified when its first "://" follows letters alone; the first byte
+// that is not a letter settles it, so a long reference is never searched for
+// "://".
+template <bool kShort = false>
 SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
-    const auto has = [&](std::size_t i) { return !kBounded || i < length; };
-    const std::size_t letters = leadingLetters<kBounded, kShort>(url, length);
+    const auto has = [&](std::size_t i) { return i < length; };
+    const std::size_t letters = leadingLetters<kShort>(url, length);
     if (letters > 0) {
-        // Unbounded, each test stops at the NUL before the next is made.
         const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
                                url[letters + 2] == '/';
         // Otherwise it starts with a letter: no colon to drop, no slash.
@@ -295,7 +290,7 @@ template <typename Text> SPLICE_INLINE std::size_t schemeLend(const Text &base) 
     if (!base.holds(colon, ':'))
         return kCannotLend;
     const auto before = static_cast<std::size_t>(colon - base.begin);
-    return leadingLetters<true>(base.begin, before) == before ? before + 1 : kCannotLend;
+    return leadingLetters(base.begin, before) == before ? before + 1 : kCannotLend;
 }
 
 // For an absolute-path reference: the base up to the '/' that ends its host,
@@ -392,7 +387,7 @@ SPLICE_INLINE Plan planFor(const Reference &reference, const char *url, std::siz
 template <bool kShort = false, typename Lender>
 SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText,
                         const Lender &lender) {
-    return planFor(readReference<true, kShort>(url, urlLength), url, urlLength, baseText, lender);
+    return planFor(readReference<kShort>(url, urlLength), url, urlLength, baseText, lender);
 }
 
 // The longest part of an answer that copyBytes moves without a call.

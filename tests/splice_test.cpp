@@ -36,9 +36,8 @@ TEST(LetterRule, WordTestAgreesWithTheTableAtEveryPosition) {
     }
 }
 
-// Every scan, bounded and unbounded, over texts long enough for each block
-// size, with one byte changed at each position, and with letters alone up to
-// the very end.
+// Every scan over texts long enough for each block size, with one byte
+// changed at each position, and with letters alone up to the very end.
 TEST(LetterRule, ScansAgreeWithTheTableAtEveryPositionAndAtTheEnd) {
     for (const std::size_t length : {8u, 9u, 16u, 24u, 64u, 65u, 80u, 143u}) {
         for (unsigned c = 0; c < 256; ++c) {
@@ -46,18 +45,15 @@ TEST(LetterRule, ScansAgreeWithTheTableAtEveryPositionAndAtTheEnd) {
                 std::string text(length, 'K');
                 text[at] = static_cast<char>(c);
                 const std::size_t expected = tableSays(static_cast<unsigned char>(c)) ? length : at;
-                ASSERT_EQ(core::leadingLetters<true>(text.data(), length), expected)
+                ASSERT_EQ(core::leadingLetters(text.data(), length), expected)
                     << "byte " << c << " at " << at << " of " << length;
                 ASSERT_EQ(core::longLetterRun(text.data(), length), expected)
-                    << "byte " << c << " at " << at << " of " << length;
-                // Unbounded, the text ends at its NUL (a NUL is no letter).
-                ASSERT_EQ(core::leadingLetters<false>(text.c_str(), 0), c == 0 ? at : expected)
                     << "byte " << c << " at " << at << " of " << length;
             }
         }
         // Letters to the end: the scan stops at the length, not past it.
         const std::string letters(length + 5, 'z');
-        EXPECT_EQ(core::leadingLetters<true>(letters.data(), length), length);
+        EXPECT_EQ(core::leadingLetters(letters.data(), length), length);
         EXPECT_EQ(core::longLetterRun(letters.data(), length), length);
     }
 }
