@@ -49,32 +49,57 @@ inline bool overlaps(const std::string &s, std::string_view text) noexcept {
     return !text.empty() && at <= begin + s.capacity() && begin < at + text.size();
 }
 
-// The answer's two parts, one after the other; a part may be empty, with a
-// null pointer.
-inline void copyParts(char *to, const char *head, std::size_t headLength, const char *tail,
-                      std::size_t tailLength) noexcept {
-    if (headLength > 0)
-        std::memcpy(to, head, headLength);
-    if (tailLength > 0)
-        std::memcpy(to + headLength, tail, tailLength);
+// What the C plan forms tell: the status, and the answer's parts.
+struct Planned {
+    absoluteURLStatus status;
+    std::size_t kept;    // bytes of the base
+    std::size_t skipped; // leading bytes of the reference left out
+};
+
+inline Planned plan(std::string_view url, std::string_view base) noexcept {
+    Planned planned{ABSOLUTE_URL_OK, 0, 0};
+    planned.status = absoluteURLPlan(url.data(), url.size(), base.data(), base.size(),
+                                     &planned.kept, &planned.skipped);
+    return planned;
 }
 
-// Writes the planned answer (`kept` bytes of `base`, then `url` from byte
-// `skipped` on) into `out`, reusing its capacity. When an input views `out`
-// itself (`apart`), the answer is built apart and then takes out's place.
-inline Status spliceInto(std::string &out, absoluteURLStatus status, std::string_view base,
-                         std::size_t kept, std::string_view url, std::size_t skipped,
-                         bool apart) noexcept {
-    if (status != ABSOLUTE_URL_OK) {
+inline Planned plan(const absoluteURLBase &prepared, std::string_view url) noexcept {
+    Planned planned{ABSOLUTE_URL_OK, 0, 0};
+    planned.status =
+        absoluteURLPlanPrepared(&prepared, url.data(), url.size(), &planned.kept, &planned.skipped);
+    return planned;
+}
+
+// Writes the planned answer's parts at `to`; a part may be empty, with a null
+// pointer.
+inline void copyParts(char *to, const Planned &planned, std::string_view base,
+                      std::string_view url) noexcept {
+    if (planned.kept > 0)
+        std::memcpy(to, base.data(), planned.kept);
+    if (url.size() > planned.skipped)
+        std::memcpy(to + planned.kept, url.data() + planned.skipped, url.size() - planned.skipped);
+}
+
+// The planned answer in a new string of exactly its size; may throw.
+inline std::string joined(const Planned &planned, std::string_view base, std::string_view url) {
+    std::string text(planned.kept + url.size() - planned.skipped, '\0');
+    copyParts(&text[0], planned, base, url);
+    return text;
+}
+
+// Writes the planned answer into `out`, reusing its capacity. When an input
+// views `out` itself (`apart`), the answer is built apart and then takes
+// out's place.
+inline Status spliceInto(std::string &out, const Planned &planned, std::string_view base,
+                         std::string_view url, bool apart) noexcept {
+    if (planned.status != ABSOLUTE_URL_OK) {
         out.clear();
-        return static_cast<Status>(status);
+        return static_cast<Status>(planned.status);
     }
-    const std::size_t rest = url.size() - skipped;
-    const std::size_t length = kept + rest;
+    const std::size_t length = planned.kept + url.size() - planned.skipped;
     try {
         if (apart) {
-            std::string fresh(length, '\0');
-            copyParts(&fresh[0], base.data(), kept, url.data() + skipped, rest);
+            std::string fresh = joined(planned, base, url);
             out.swap(fresh);
             return Status::ok;
         }
@@ -88,20 +113,16 @@ inline Status spliceInto(std::string &out, absoluteURLStatus status, std::string
         out.clear();
         return Status::noMemory;
     }
-    copyParts(&out[0], base.data(), kept, url.data() + skipped, rest);
+    copyParts(&out[0], planned, base, url);
     return Status::ok;
 }
 
 // The planned answer in a new string of exactly its size.
-inline Result spliceNew(absoluteURLStatus status, std::string_view base, std::size_t kept,
-                        std::string_view url, std::size_t skipped) {
-    if (status != ABSOLUTE_URL_OK)
-        return Result{static_cast<Status>(status), std::string()};
-    const std::size_t rest = url.size() - skipped;
+inline Result spliceNew(const Planned &planned, std::string_view base, std::string_view url) {
+    if (planned.status != ABSOLUTE_URL_OK)
+        return Result{static_cast<Status>(planned.status), std::string()};
     try {
-        std::string text(kept + rest, '\0');
-        copyParts(&text[0], base.data(), kept, url.data() + skipped, rest);
-        return Result{Status::ok, std::move(text)};
+        return Result{Status::ok, joined(planned, base, url)};
     } catch (...) {
         return Result{Status::noMemory, std::string()};
     }
@@ -113,21 +134,13 @@ inline Result spliceNew(absoluteURLStatus status, std::string_view base, std::si
 // reusing its capacity: the answer on Status::ok, empty otherwise. `url` and
 // `base` may view `out` itself (resolving a link in place).
 inline Status resolveInto(std::string &out, std::string_view url, std::string_view base) noexcept {
-    std::size_t kept = 0;
-    std::size_t skipped = 0;
-    const absoluteURLStatus status =
-        absoluteURLPlan(url.data(), url.size(), base.data(), base.size(), &kept, &skipped);
-    return detail::spliceInto(out, status, base, kept, url, skipped,
+    return detail::spliceInto(out, detail::plan(url, base), base, url,
                               detail::overlaps(out, url) || detail::overlaps(out, base));
 }
 
 // Resolves `url` against `base`.
 inline Result resolve(std::string_view url, std::string_view base) {
-    std::size_t kept = 0;
-    std::size_t skipped = 0;
-    const absoluteURLStatus status =
-        absoluteURLPlan(url.data(), url.size(), base.data(), base.size(), &kept, &skipped);
-    return detail::spliceNew(status, base, kept, url, skipped);
+    return detail::spliceNew(detail::plan(url, base), base, url);
 }
 
 // A base prepared once for many references. It owns a copy of its text, so it
@@ -163,22 +176,14 @@ class Base {
 
     // Resolves `url` against this base.
     Result resolve(std::string_view url) const {
-        std::size_t kept = 0;
-        std::size_t skipped = 0;
-        const absoluteURLStatus status =
-            absoluteURLPlanPrepared(&prepared_, url.data(), url.size(), &kept, &skipped);
-        return detail::spliceNew(status, text_, kept, url, skipped);
+        return detail::spliceNew(detail::plan(prepared_, url), text_, url);
     }
 
     // Resolves `url` against this base into `out`, as absolute_url::resolveInto
     // (`url` may view `out`).
     Status resolveInto(std::string &out, std::string_view url) const noexcept {
-        std::size_t kept = 0;
-        std::size_t skipped = 0;
-        const absoluteURLStatus status =
-            absoluteURLPlanPrepared(&prepared_, url.data(), url.size(), &kept, &skipped);
         // The base is this object's own: only the reference may view `out`.
-        return detail::spliceInto(out, status, text_, kept, url, skipped,
+        return detail::spliceInto(out, detail::plan(prepared_, url), text_, url,
                                   detail::overlaps(out, url));
     }
 
