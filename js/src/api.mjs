@@ -87,22 +87,9 @@ export function createApi(wasm) {
     return scratch;
   };
 
-  // Writes the image of `text` at `at`; short strings through a loop, which
-  // the JIT makes cheaper than a call out.
-  const writeImage = (text, at) => {
-    const n = text.length;
-    for (let i = 0; i < n; i++) {
-      const c = text.charCodeAt(i);
-      bytes[at + i] = c < 0x80 ? c : 0x80;
-    }
-  };
-
-  const write = (value, at) => {
-    if (typeof value === "string") writeImage(value, at);
-    else bytes.set(value, at);
-  };
-
-  // The image of the first `count` code units (or bytes) of `value`.
+  // Writes the image of the first `count` code units (or bytes) of `value`
+  // at `at`; strings through a loop, which the JIT makes cheaper than a call
+  // out.
   const writeHead = (value, count, at) => {
     if (typeof value === "string") {
       for (let i = 0; i < count; i++) {
@@ -110,9 +97,10 @@ export function createApi(wasm) {
         bytes[at + i] = c < 0x80 ? c : 0x80;
       }
     } else {
-      bytes.set(value.subarray(0, count), at);
+      bytes.set(count === value.length ? value : value.subarray(0, count), at);
     }
   };
+  const write = (value, at) => writeHead(value, value.length, at);
 
   const joinBytes = (base, kept, reference, skipped) => {
     const out = new Uint8Array(kept + reference.length - skipped);
@@ -121,16 +109,10 @@ export function createApi(wasm) {
     return out;
   };
 
-  // The answer of the plan in `plan`, as the inputs' slices, or the failure.
-  const answer = (status, reference, base, fallback) => {
-    if (status !== OK) {
-      if (fallback) return typeof reference === "string" ? reference : reference.slice();
-      throw new AbsoluteURLError(CODES[status], reference);
-    }
-    const kept = words[plan >>> 2];
-    const skipped = words[(plan >>> 2) + 1];
-    if (typeof reference === "string") return base.slice(0, kept) + reference.slice(skipped);
-    return joinBytes(base, kept, reference, skipped);
+  // A reference the base cannot serve: itself with `fallback`, else the error.
+  const failure = (status, reference, fallback) => {
+    if (fallback) return typeof reference === "string" ? reference : reference.slice();
+    throw new AbsoluteURLError(CODES[status], reference);
   };
 
   // The base of the last one-shot call with a string base, prepared: links
@@ -158,7 +140,8 @@ export function createApi(wasm) {
     write(base, at + reference.length);
     const status = wasm.absoluteURLPlan(at, reference.length, at + reference.length, base.length,
       plan, plan + 4);
-    return answer(status, reference, base, fallback);
+    if (status !== OK) return failure(status, reference, fallback);
+    return joinBytes(base, words[plan >>> 2], reference, words[(plan >>> 2) + 1]);
   }
 
   // The module memory of each Base (its text and its prepared value), freed
@@ -209,8 +192,12 @@ export function createApi(wasm) {
       return wasm.absoluteURLPlanPrepared(this.#prepared, at, length, plan, plan + 4);
     }
 
-    // The answer: `kept` units of the base, then the reference from `skipped`.
-    #join(kept, reference, skipped) {
+    // The answer of the plan in `plan`: `kept` units of the base, then the
+    // reference from `skipped`; or the failure.
+    #answer(status, reference, fallback) {
+      if (status !== OK) return failure(status, reference, fallback);
+      const kept = words[plan >>> 2];
+      const skipped = words[(plan >>> 2) + 1];
       if (this.#kind !== "string") return joinBytes(this.#text, kept, reference, skipped);
       if (kept !== this.#keptLast) {
         this.#keptLast = kept;
@@ -222,9 +209,7 @@ export function createApi(wasm) {
     /** Resolves `reference` against this base. */
     resolve(reference, options) {
       const fallback = fallbackOf(options);
-      const status = this.#plan(reference);
-      if (status === OK) return this.#join(words[plan >>> 2], reference, words[(plan >>> 2) + 1]);
-      return answer(status, reference, this.#text, fallback);
+      return this.#answer(this.#plan(reference), reference, fallback);
     }
 
     /** Resolves every reference of an iterable, in order, into an array. */
@@ -238,10 +223,7 @@ export function createApi(wasm) {
       const answers = new Array(list.length);
       for (let i = 0; i < list.length; i++) {
         const reference = list[i];
-        const status = this.#plan(reference);
-        answers[i] = status === OK
-          ? this.#join(words[plan >>> 2], reference, words[(plan >>> 2) + 1])
-          : answer(status, reference, this.#text, fallback);
+        answers[i] = this.#answer(this.#plan(reference), reference, fallback);
       }
       return answers;
     }
