@@ -56,34 +56,84 @@ struct Planned {
     std::size_t skipped; // leading bytes of the reference left out
 };
 
+// The C forms set every member, failing or not.
 inline Planned plan(std::string_view url, std::string_view base) noexcept {
-    Planned planned{ABSOLUTE_URL_OK, 0, 0};
+    Planned planned; // NOLINT(cppcoreguidelines-pro-type-member-init)
     planned.status = absoluteURLPlan(url.data(), url.size(), base.data(), base.size(),
                                      &planned.kept, &planned.skipped);
     return planned;
 }
 
 inline Planned plan(const absoluteURLBase &prepared, std::string_view url) noexcept {
-    Planned planned{ABSOLUTE_URL_OK, 0, 0};
+    Planned planned; // NOLINT(cppcoreguidelines-pro-type-member-init)
     planned.status =
         absoluteURLPlanPrepared(&prepared, url.data(), url.size(), &planned.kept, &planned.skipped);
     return planned;
 }
 
-// Writes the planned answer's parts at `to`; a part may be empty, with a null
-// pointer.
-inline void copyParts(char *to, const Planned &planned, std::string_view base,
-                      std::string_view url) noexcept {
-    if (planned.kept > 0)
-        std::memcpy(to, base.data(), planned.kept);
-    if (url.size() > planned.skipped)
-        std::memcpy(to + planned.kept, url.data() + planned.skipped, url.size() - planned.skipped);
+// Copies `n` bytes between storage that does not overlap. Answers and their
+// parts are short: up to 32 bytes move without a call into the C library, by
+// loads of the widest size that fits taken from both ends (they may cover the
+// same bytes twice). `from` may be null when `n` is 0.
+// GCC, once this is inlined where `from` is a short array, warns of the
+// wider loads on paths that `n` never takes.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#if __GNUC__ >= 11
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+#endif
+inline void copyBytes(char *to, const char *from, std::size_t n) noexcept {
+    struct Block {
+        unsigned char bytes[16];
+    };
+    if (n <= 16) { // the usual reference: tested first
+        if (n >= 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 0) {
+            const char first = from[0], middle = from[n / 2], last = from[n - 1];
+            to[0] = first;
+            to[n / 2] = middle;
+            to[n - 1] = last;
+        }
+    } else if (n <= 32) { // the usual kept part of a base
+        Block a, b;
+        std::memcpy(&a, from, 16);
+        std::memcpy(&b, from + n - 16, 16);
+        std::memcpy(to, &a, 16);
+        std::memcpy(to + n - 16, &b, 16);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+// Writes the first `n` bytes of the planned answer at `to`.
+inline void copyAnswer(char *to, std::size_t n, const Planned &planned, std::string_view base,
+                       const char *rest) noexcept {
+    const std::size_t fromBase = n < planned.kept ? n : planned.kept;
+    copyBytes(to, base.data(), fromBase);
+    copyBytes(to + fromBase, rest, n - fromBase);
 }
 
 // The planned answer in a new string of exactly its size; may throw.
 inline std::string joined(const Planned &planned, std::string_view base, std::string_view url) {
-    std::string text(planned.kept + url.size() - planned.skipped, '\0');
-    copyParts(&text[0], planned, base, url);
+    const std::size_t length = planned.kept + url.size() - planned.skipped;
+    std::string text(length, '\0');
+    copyAnswer(&text[0], length, planned, base, url.data() + planned.skipped);
     return text;
 }
 
@@ -96,24 +146,32 @@ inline Status spliceInto(std::string &out, const Planned &planned, std::string_v
         out.clear();
         return static_cast<Status>(planned.status);
     }
-    const std::size_t length = planned.kept + url.size() - planned.skipped;
+    const char *const rest = url.data() + planned.skipped;
+    const std::size_t restLength = url.size() - planned.skipped;
+    const std::size_t length = planned.kept + restLength;
+    const std::size_t had = out.size();
     try {
         if (apart) {
             std::string fresh = joined(planned, base, url);
             out.swap(fresh);
             return Status::ok;
         }
-        // The bytes past the old size are zeroed first: C++17 has no way to
-        // lengthen a string without writing them.
-        if (length <= out.size())
+        // C++17 cannot lengthen a string without writing the new bytes: they
+        // are appended from the answer's own end, so that nothing is written
+        // twice but the bytes that `out` held already.
+        if (length <= had) {
             out.erase(length);
-        else
-            out.append(length - out.size(), '\0');
+        } else if (had >= planned.kept) {
+            out.append(rest + (had - planned.kept), length - had);
+        } else {
+            out.append(base.data() + had, planned.kept - had);
+            out.append(rest, restLength);
+        }
     } catch (...) {
         out.clear();
         return Status::noMemory;
     }
-    copyParts(&out[0], planned, base, url);
+    copyAnswer(&out[0], length < had ? length : had, planned, base, rest);
     return Status::ok;
 }
 

@@ -12,10 +12,23 @@ SPLICE_INLINE core::Plan planOneShot(const char *url, std::size_t urlLength, con
     return core::plan(url, urlLength, base, core::BoundedText{base, base + baseLength});
 }
 
-template <bool kShort = false>
 SPLICE_INLINE core::Plan planPrepared(const absoluteURLBase *prepared, const char *url,
                                       std::size_t urlLength) {
-    return core::plan<kShort>(url, urlLength, prepared->text_, *prepared);
+    return core::plan(url, urlLength, prepared->text_, *prepared);
+}
+
+// The short path against a prepared base: most references are classified by
+// their first eight bytes, with no call and so no registers to save. It
+// answers false, and leaves the reference to the general path, when they do
+// not settle it (a longer run of letters, for the block scan).
+SPLICE_INLINE bool planShort(const absoluteURLBase *prepared, const char *url,
+                             std::size_t urlLength, core::Plan &plan) {
+    const std::size_t letters = core::leadingLetters<true>(url, urlLength);
+    if (CORE_COMPACT || letters == core::kShortRun)
+        return false;
+    plan = core::planFor(core::readReference(url, urlLength, letters), url, urlLength,
+                         prepared->text_, *prepared);
+    return true;
 }
 
 // A prepared base into a buffer, for references and answers of any length.
@@ -26,12 +39,26 @@ SPLICE_NOINLINE absoluteURLStatus preparedIntoAnyLength(const absoluteURLBase *p
     return core::deliverInto(planPrepared(prepared, url, urlLength), buffer, size, length);
 }
 
+// A prepared base into new storage, for references and answers of any length.
+SPLICE_NOINLINE absoluteURLStatus preparedAnyLength(const absoluteURLBase *prepared,
+                                                    const char *url, std::size_t urlLength,
+                                                    char **result) {
+    return core::deliverNew(planPrepared(prepared, url, urlLength), result);
+}
+
 // The parts of a planned answer, as the plan forms give them.
 SPLICE_INLINE absoluteURLStatus parts(const core::Plan &plan, const char *url, std::size_t *kept,
                                       std::size_t *skipped) {
     *kept = plan.kept;
     *skipped = plan.status == ABSOLUTE_URL_OK ? static_cast<std::size_t>(plan.rest - url) : 0;
     return plan.status;
+}
+
+// The plan form against a prepared base, for references of any length.
+SPLICE_NOINLINE absoluteURLStatus planPreparedAnyLength(const absoluteURLBase *prepared,
+                                                        const char *url, std::size_t urlLength,
+                                                        std::size_t *kept, std::size_t *skipped) {
+    return parts(planPrepared(prepared, url, urlLength), url, kept, skipped);
 }
 
 } // namespace
@@ -70,19 +97,18 @@ void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t 
 
 absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, const char *url,
                                              size_t urlLength, char **result) {
-    return core::deliverNew(planPrepared(prepared, url, urlLength), result);
+    core::Plan plan;
+    if (!planShort(prepared, url, urlLength, plan) || !core::isShortAnswer(plan))
+        return preparedAnyLength(prepared, url, urlLength, result);
+    return core::deliverNew<true>(plan, result);
 }
 
-// Most references are classified by their first eight bytes and most answers
-// are short: that case runs without a call, and so without saving registers;
-// any other goes to the general path, which calls into the C library.
+// Most answers are short, too: their copies need no call either.
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length, const char *url,
                                                  size_t urlLength) {
-    if (CORE_COMPACT || core::startsWithLongRun(url, urlLength))
-        return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
-    const core::Plan plan = planPrepared<true>(prepared, url, urlLength);
-    if (!core::hasShortParts(plan))
+    core::Plan plan;
+    if (!planShort(prepared, url, urlLength, plan) || !core::isShortAnswer(plan))
         return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
     return core::deliverInto<true>(plan, buffer, size, length);
 }
@@ -94,7 +120,10 @@ absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength, const char 
 
 absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared, const char *url,
                                           size_t urlLength, size_t *kept, size_t *skipped) {
-    return parts(planPrepared(prepared, url, urlLength), url, kept, skipped);
+    core::Plan plan;
+    if (!planShort(prepared, url, urlLength, plan))
+        return planPreparedAnyLength(prepared, url, urlLength, kept, skipped);
+    return parts(plan, url, kept, skipped);
 }
 
 absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared, const char *prefix,

@@ -110,18 +110,22 @@ SPLICE_INLINE unsigned letterMask(__m128i bytes) {
 }
 #endif
 
+// The letters that leadingLetters<true> reads at most: a run that fills them
+// may go on.
+constexpr std::size_t kShortRun = 8;
+
 #if defined(__GNUC__) && (defined(SPLICE_SSE2) || defined(SPLICE_LITTLE_ENDIAN))
 #define SPLICE_WORD_HEAD 1
-constexpr std::size_t kHeadBytes = 8;
-// The letters that the 8 bytes at `at` start with, 0 to 8.
+// The letters that the kShortRun bytes at `at` start with, 0 to kShortRun.
 SPLICE_INLINE std::size_t lettersInHead(const char *at) {
 #ifdef SPLICE_SSE2
     // The upper half of the register is zero, no letter: the count stops at 8.
     const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
-    return static_cast<std::size_t>(__builtin_ctz(~letterMask(bytes)));
+    return static_cast<unsigned>(__builtin_ctz(~letterMask(bytes)));
 #else
+    static_assert(kShortRun % sizeof(Word) == 0, "the head is whole words");
     std::size_t count = 0;
-    for (; count < kHeadBytes; count += sizeof(Word)) {
+    for (; count < kShortRun; count += sizeof(Word)) {
         const Word others = ~letterBits(at + count) & kHigh;
         if (others != 0)
             return count + static_cast<std::size_t>(
@@ -165,17 +169,16 @@ SPLICE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t l
 
 // The number of ASCII letters that `text` starts with, within `length`.
 // Schemes and path segments are short: a first word (or the first bytes one
-// at a time), and blocks only once a run outlasts it. kShort: the caller has
-// made sure that no run outlasts the first word (startsWithLongRun), so no
-// block scan is called for.
+// at a time), and blocks only once a run outlasts it. kShort: no block scan;
+// a count of kShortRun then means that the run may go on, and the caller
+// takes the general path.
 template <bool kShort = false>
 SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
-    constexpr std::size_t kShortRun = 8;
     std::size_t count = 0;
 #ifdef SPLICE_WORD_HEAD
-    if (length >= kHeadBytes) {
+    if (length >= kShortRun) {
         count = lettersInHead(text);
-        if (count < kHeadBytes || kShort)
+        if (count < kShortRun || kShort)
             return count;
         return count + longLetterRun(text + count, length - count);
     }
@@ -186,16 +189,6 @@ SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     if (count < kShortRun || kShort)
         return count;
     return count + longLetterRun(text + count, length - count);
-}
-
-// Whether the reference starts with more letters than leadingLetters<true>
-// reads: eight or more.
-SPLICE_INLINE bool startsWithLongRun(const char *url, std::size_t length) {
-#ifdef SPLICE_WORD_HEAD
-    return length >= kHeadBytes && lettersInHead(url) == kHeadBytes;
-#else
-    return leadingLetters(url, length < 8 ? length : 8) == 8;
-#endif
 }
 
 // The last '/' among the first `length` bytes of `text`, or null.
@@ -264,10 +257,9 @@ struct Reference {
 // scheme-qualified when its first "://" follows letters alone; the first byte
 // that is not a letter settles it, so a long reference is never searched for
 // "://".
-template <bool kShort = false>
-SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
+// `letters`: the letters it starts with.
+SPLICE_INLINE Reference readReference(const char *url, std::size_t length, std::size_t letters) {
     const auto has = [&](std::size_t i) { return i < length; };
-    const std::size_t letters = leadingLetters<kShort>(url, length);
     if (letters > 0) {
         const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
                                url[letters + 2] == '/';
@@ -281,6 +273,10 @@ SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
         return {has(colons + 1) && url[colons + 1] == '/' ? Need::scheme : Need::host, colons,
                 colons + 2};
     return {Need::directory, colons, colons + 2};
+}
+
+SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
+    return readReference(url, length, leadingLetters(url, length));
 }
 
 // For a network-path reference: the base through its first ':', when letters
@@ -383,11 +379,11 @@ SPLICE_INLINE Plan planFor(const Reference &reference, const char *url, std::siz
     return {ABSOLUTE_URL_OK, baseText, kept, url + reference.colons, urlLength - reference.colons};
 }
 
-// Plans the answer for `url`; kShort as for leadingLetters.
-template <bool kShort = false, typename Lender>
+// Plans the answer for `url`.
+template <typename Lender>
 SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *baseText,
                         const Lender &lender) {
-    return planFor(readReference<kShort>(url, urlLength), url, urlLength, baseText, lender);
+    return planFor(readReference(url, urlLength), url, urlLength, baseText, lender);
 }
 
 // The longest part of an answer that copyBytes moves without a call.
@@ -453,12 +449,16 @@ template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &p
     out[plan.length()] = '\0';
 }
 
-// Whether each part of the planned answer is short enough for write<true>.
-SPLICE_INLINE bool hasShortParts(const Plan &plan) {
-    return plan.kept <= kShortCopy && plan.restLength <= kShortCopy;
+// Whether the plan is an answer whose parts are each short enough for
+// write<true>.
+SPLICE_INLINE bool isShortAnswer(const Plan &plan) {
+    return plan.status == ABSOLUTE_URL_OK && plan.kept <= kShortCopy &&
+           plan.restLength <= kShortCopy;
 }
 
-// Delivers into one new heap block of exactly the answer's size.
+// Delivers into one new heap block of exactly the answer's size; kShort as
+// for deliverInto.
+template <bool kShort = false>
 SPLICE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
     *result = nullptr;
     if (plan.status != ABSOLUTE_URL_OK)
@@ -466,14 +466,14 @@ SPLICE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
     char *answer = static_cast<char *>(std::malloc(plan.length() + 1));
     if (answer == nullptr)
         return ABSOLUTE_URL_NO_MEMORY;
-    write(answer, plan);
+    write<kShort>(answer, plan);
     *result = answer;
     return ABSOLUTE_URL_OK;
 }
 
 // Delivers into a caller's buffer: the whole answer or, when it does not fit,
 // an empty string; nothing at or past buffer + size. kShort: the caller has
-// made sure of hasShortParts.
+// made sure of isShortAnswer.
 template <bool kShort = false>
 SPLICE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
                                             std::size_t *length) {

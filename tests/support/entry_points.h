@@ -171,13 +171,31 @@ inline Answer fromCpp(absolute_url::Status status, const std::string &text) {
     return {static_cast<absoluteURLStatus>(status), text};
 }
 
+// A resolveInto form into a string that held an earlier answer of every
+// length up to one past the expected answer's (shorter than the kept part,
+// between it and the answer, longer), each in capacity of its own; for a long
+// answer, the first 64 lengths and those around the answer's.
+template <typename Into>
+void intoEveryEarlierLength(Checker &checker, const char *form, std::size_t answerLength,
+                            Into into) {
+    for (std::size_t had = 0; had <= answerLength + 1;
+         had = had == 64 && answerLength > 66 ? answerLength - 1 : had + 1) {
+        std::string out(had, 'z');
+        const absolute_url::Status status = into(out);
+        checker.expect((std::string(form) + " over " + std::to_string(had) + " bytes").c_str(),
+                       fromCpp(status, out));
+    }
+}
+
 // The C++ forms of a Base, copied and moved ones included.
 inline void throughBase(Checker &checker, const absolute_url::Base &base, const char *form,
-                        std::string_view url) {
+                        std::string_view url, std::size_t answerLength) {
     checker.expect(form, fromCpp(base.resolve(url)));
     std::string out = "left over from an earlier answer, long enough to need the heap";
     const absolute_url::Status status = base.resolveInto(out, url);
     checker.expect(form, fromCpp(status, out));
+    intoEveryEarlierLength(checker, form, answerLength,
+                           [&](std::string &into) { return base.resolveInto(into, url); });
 }
 
 // Every entry point on the texts at `u` and `b`, of `ul` and `bl` bytes, as
@@ -264,22 +282,28 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
     out.assign(4096, 'y'); // a large capacity, reused
     cppStatus = absolute_url::resolveInto(out, urlView, baseView);
     checker.expect("absolute_url::resolveInto, reusing", fromCpp(cppStatus, out));
+    intoEveryEarlierLength(checker, "absolute_url::resolveInto", answer.text.size(),
+                           [&](std::string &into) {
+                               return absolute_url::resolveInto(into, urlView, baseView);
+                           });
 
     const absolute_url::Base original{std::string(base)};
-    throughBase(checker, original, "absolute_url::Base", urlView);
+    throughBase(checker, original, "absolute_url::Base", urlView, answer.text.size());
     // The copy is what is under test.
     // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const absolute_url::Base copied(original);
-    throughBase(checker, copied, "absolute_url::Base, copied", urlView);
+    throughBase(checker, copied, "absolute_url::Base, copied", urlView, answer.text.size());
     absolute_url::Base source{std::string(base)};
     const absolute_url::Base moved(std::move(source));
-    throughBase(checker, moved, "absolute_url::Base, moved", urlView);
+    throughBase(checker, moved, "absolute_url::Base, moved", urlView, answer.text.size());
     absolute_url::Base assigned{"unrelated:/base"};
     assigned = copied;
-    throughBase(checker, assigned, "absolute_url::Base, copy-assigned", urlView);
+    throughBase(checker, assigned, "absolute_url::Base, copy-assigned", urlView,
+                answer.text.size());
     absolute_url::Base moveAssigned{"x"};
     moveAssigned = absolute_url::Base{std::string(base)};
-    throughBase(checker, moveAssigned, "absolute_url::Base, move-assigned", urlView);
+    throughBase(checker, moveAssigned, "absolute_url::Base, move-assigned", urlView,
+                answer.text.size());
     if (moved.text() != base)
         checker.fail("absolute_url::Base::text differs from the base");
 
