@@ -19,8 +19,10 @@ char *copyText(const char *text, std::size_t length) {
     return _strdup(text);
 #else
     char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text, length + 1);
+    if (copy != nullptr) {
+        core::copyBytes(copy, text, length);
+        copy[length] = '\0';
+    }
     return copy;
 #endif
 }
@@ -51,7 +53,11 @@ char *absoluteURL(const char *url, const char *base) {
     if (reference.need == core::Need::nothing)
         return copyText(url, urlLength);
 
-    const std::size_t kept = core::lend(core::TerminatedText{base}, reference.need);
+    const core::TerminatedText baseText{base};
+    // The usual reference needs the directory, which every base lends.
+    const std::size_t kept = reference.need == core::Need::directory
+                                 ? core::directoryLend(baseText)
+                                 : core::lend(baseText, reference.need);
     if (kept == core::kCannotLend) {
         printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
                                                           : L"ベースURLにホスト名がありません");

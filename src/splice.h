@@ -62,7 +62,7 @@ constexpr std::size_t kCannotLend = static_cast<std::size_t>(-1);
 
 // The ASCII letters, by byte value; a NUL inside a given length is no letter.
 // The rule is written twice more, for blocks: letterBits (a word at a time)
-// and beyondZ (SSE2); the tests hold both to this table.
+// and nonLetters (SSE2); the tests hold both to this table.
 constexpr std::array<bool, 256> letterTable() {
     std::array<bool, 256> letters{};
     for (std::size_t c = 'A'; c <= 'Z'; ++c) {
@@ -98,15 +98,16 @@ SPLICE_INLINE Word letterBits(const char *at) {
 }
 
 #ifdef SPLICE_SSE2
-// Per byte, its offset from 'a' with the case bit set, saturated past 'z':
-// zero for a letter and only for a letter (bytes of 0x80 and more wrap past).
-SPLICE_INLINE __m128i beyondZ(__m128i bytes) {
-    return _mm_subs_epu8(_mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')),
-                         _mm_set1_epi8('z' - 'a'));
+// Per byte, the high bit set where it is no letter: with its case bit set,
+// 'a'..'z' come to 0..25 below 'a', and only those stay under 0x80 once
+// raised by 102, saturating.
+SPLICE_INLINE __m128i nonLetters(__m128i bytes) {
+    const __m128i fromA =
+        _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    return _mm_adds_epu8(fromA, _mm_set1_epi8(0x80 - 26));
 }
-SPLICE_INLINE unsigned letterMask(__m128i bytes) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(beyondZ(bytes), _mm_setzero_si128())));
+SPLICE_INLINE unsigned nonLetterMask(__m128i bytes) {
+    return static_cast<unsigned>(_mm_movemask_epi8(nonLetters(bytes)));
 }
 #endif
 
@@ -121,7 +122,7 @@ SPLICE_INLINE std::size_t lettersInHead(const char *at) {
 #ifdef SPLICE_SSE2
     // The upper half of the register is zero, no letter: the count stops at 8.
     const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
-    return static_cast<unsigned>(__builtin_ctz(~letterMask(bytes)));
+    return static_cast<unsigned>(__builtin_ctz(nonLetterMask(bytes)));
 #else
     static_assert(kShortRun % sizeof(Word) == 0, "the head is whole words");
     std::size_t count = 0;
@@ -140,23 +141,20 @@ SPLICE_INLINE std::size_t lettersInHead(const char *at) {
 // Letters at the start of `text`, within `length`, a block at a time (SSE2,
 // or a word with the test above). Every load stays inside the text; the last
 // bytes are read one at a time. The letter rule stands three times: in
-// kLetters, in letterBits and in beyondZ; the tests hold both block forms to
-// the table on every byte value.
+// kLetters, in letterBits and in nonLetters; the tests hold both block forms
+// to the table on every byte value.
 SPLICE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t length) {
     std::size_t count = 0;
 #ifdef SPLICE_SSE2
     const auto load = [&](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
     };
-    const auto allZero = [](__m128i v) {
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
-    };
-    while (
-        length - count >= 64 &&
-        allZero(_mm_or_si128(_mm_or_si128(beyondZ(load(count)), beyondZ(load(count + 16))),
-                             _mm_or_si128(beyondZ(load(count + 32)), beyondZ(load(count + 48))))))
+    while (length - count >= 64 &&
+           _mm_movemask_epi8(_mm_or_si128(
+               _mm_or_si128(nonLetters(load(count)), nonLetters(load(count + 16))),
+               _mm_or_si128(nonLetters(load(count + 32)), nonLetters(load(count + 48))))) == 0)
         count += 64;
-    while (length - count >= 16 && letterMask(load(count)) == 0xFFFF)
+    while (length - count >= 16 && nonLetterMask(load(count)) == 0)
         count += 16;
 #else
     while (length - count >= sizeof(Word) && letterBits(text + count) == kHigh)
@@ -191,18 +189,29 @@ SPLICE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     return count + longLetterRun(text + count, length - count);
 }
 
-// The last '/' among the first `length` bytes of `text`, or null.
-inline const char *lastSlash(const char *text, std::size_t length) {
-    if (length == 0)
-        return nullptr;
-#if CORE_HAVE_MEMRCHR
-    return static_cast<const char *>(memrchr(text, '/', length));
-#else
-    while (length > 0) {
-        if (text[--length] == '/')
-            return text + length;
+// The bytes of `text`, of `length` bytes, through its last '/'; 0 without one.
+SPLICE_INLINE std::size_t throughLastSlash(const char *text, std::size_t length) {
+    // A directory's last segment is short: the last 16 bytes are looked at
+    // without a call, and the C library searches what lies before them.
+#if defined(SPLICE_SSE2) && defined(__GNUC__)
+    if (length >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
+        const auto slashes = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+        if (slashes != 0)
+            return length - 16 + static_cast<unsigned>(32 - __builtin_clz(slashes));
+        length -= 16;
     }
-    return nullptr;
+#endif
+    if (length == 0)
+        return 0;
+#if CORE_HAVE_MEMRCHR
+    const void *slash = memrchr(text, '/', length);
+    return slash == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char *>(slash) - text) + 1;
+#else
+    while (length > 0 && text[length - 1] != '/')
+        --length;
+    return length;
 #endif
 }
 
@@ -219,6 +228,9 @@ struct BoundedText {
         return found != nullptr ? static_cast<const char *>(found) : end;
     }
     bool holds(const char *at, char c) const { return at < end && *at == c; }
+    std::size_t leadingLetters() const {
+        return core::leadingLetters(begin, static_cast<std::size_t>(end - begin));
+    }
 };
 
 // A NUL-terminated base, whose end is found on the way: one forward search
@@ -237,6 +249,16 @@ struct TerminatedText {
     }
     // `at` is never past the terminator: callers test byte by byte.
     bool holds(const char *at, char c) const { return *at == c; }
+    // A byte at a time, the terminator being no letter, so that a scheme is
+    // read without measuring the whole base; a longer run, in blocks.
+    std::size_t leadingLetters() const {
+        std::size_t count = 0;
+        while (count < kShortRun && isLetter(begin[count]))
+            ++count;
+        if (count < kShortRun)
+            return count;
+        return count + core::leadingLetters(begin + count, std::strlen(begin + count));
+    }
 };
 
 // The kinds of reference, by what each needs of the base.
@@ -280,13 +302,11 @@ SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
 }
 
 // For a network-path reference: the base through its first ':', when letters
-// alone (or nothing) stand before it.
+// alone (or nothing) stand before it; that is, when its letters are followed
+// by a ':'.
 template <typename Text> SPLICE_INLINE std::size_t schemeLend(const Text &base) {
-    const char *colon = base.find(base.begin, ':');
-    if (!base.holds(colon, ':'))
-        return kCannotLend;
-    const auto before = static_cast<std::size_t>(colon - base.begin);
-    return leadingLetters(base.begin, before) == before ? before + 1 : kCannotLend;
+    const std::size_t letters = base.leadingLetters();
+    return base.holds(base.begin + letters, ':') ? letters + 1 : kCannotLend;
 }
 
 // For an absolute-path reference: the base up to the '/' that ends its host,
@@ -309,8 +329,7 @@ template <typename Text> SPLICE_INLINE std::size_t hostLend(const Text &base, st
 // first '?', so that a '/' inside the query is ignored; nothing without one.
 template <typename Text> SPLICE_INLINE std::size_t directoryLend(const Text &base) {
     const char *query = base.find(base.begin, '?');
-    const char *slash = lastSlash(base.begin, static_cast<std::size_t>(query - base.begin));
-    return slash == nullptr ? 0 : static_cast<std::size_t>(slash - base.begin) + 1;
+    return throughLastSlash(base.begin, static_cast<std::size_t>(query - base.begin));
 }
 
 // What `base` lends to a reference with this need, found on the spot.
