@@ -54,14 +54,17 @@ char *absoluteURL(const char *url, const char *base) {
         return copyText(url, urlLength);
 
     const core::TerminatedText baseText{base};
-    // The usual reference needs the directory, which every base lends.
-    const std::size_t kept = reference.need == core::Need::directory
-                                 ? core::directoryLend(baseText)
-                                 : core::lend(baseText, reference.need);
-    if (kept == core::kCannotLend) {
-        printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
-                                                          : L"ベースURLにホスト名がありません");
-        return copyText(url, urlLength);
+    std::size_t kept = 0;
+    if (reference.need == core::Need::directory) {
+        // The usual reference: every base lends a directory, if an empty one.
+        kept = core::directoryLend(baseText);
+    } else {
+        kept = core::lend(baseText, reference.need);
+        if (kept == core::kCannotLend) {
+            printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
+                                                              : L"ベースURLにホスト名がありません");
+            return copyText(url, urlLength);
+        }
     }
     const core::Plan plan{ABSOLUTE_URL_OK, base, kept, url + reference.colons,
                           urlLength - reference.colons};

@@ -199,7 +199,7 @@ SPLICE_INLINE std::size_t throughLastSlash(const char *text, std::size_t length)
         const auto slashes = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
         if (slashes != 0)
-            return length - 16 + static_cast<unsigned>(32 - __builtin_clz(slashes));
+            return length - 15 + static_cast<std::size_t>(31 - __builtin_clz(slashes));
         length -= 16;
     }
 #endif
@@ -413,11 +413,21 @@ constexpr std::size_t kShortCopy = 64;
 // size that fits taken from both ends (they may cover the same bytes twice),
 // each inside the text; longer ones go to memcpy, unless kShort says that
 // there are none.
+struct Block {
+    unsigned char bytes[16];
+};
+
+// Copies 16 to 32 bytes, as two blocks from both ends.
+SPLICE_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n) {
+    Block a, b;
+    std::memcpy(&a, from, 16);
+    std::memcpy(&b, from + n - 16, 16);
+    std::memcpy(to, &a, 16);
+    std::memcpy(to + n - 16, &b, 16);
+}
+
 template <bool kShort = false>
 SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
-    struct Block {
-        unsigned char bytes[16];
-    };
     if (CORE_COMPACT || (n > kShortCopy && !kShort)) {
         // A part may be empty, with a null pointer, which memcpy must not see.
         if (n > 0)
@@ -441,12 +451,8 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
             to[n / 2] = middle;
             to[n - 1] = last;
         }
-    } else if (n <= 32) { // the usual kept part of a base
-        Block a, b;
-        std::memcpy(&a, from, 16);
-        std::memcpy(&b, from + n - 16, 16);
-        std::memcpy(to, &a, 16);
-        std::memcpy(to + n - 16, &b, 16);
+    } else if (n <= 32) {
+        copyTwoBlocks(to, from, n);
     } else {
         Block a, b, c, d;
         std::memcpy(&a, from, 16);
@@ -462,8 +468,13 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
 
 // Writes the planned answer and its NUL at `out`, which has room for them.
 template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &plan) {
-    // Either part may be empty with a null pointer, which copyBytes never reads.
-    copyBytes<kShort>(out, plan.base, plan.kept);
+    // Either part may be empty with a null pointer, which copyBytes never
+    // reads. The usual kept part of a base, "scheme://host/dir/", is longer
+    // than a block and shorter than two: that case is tested first.
+    if (!CORE_COMPACT && plan.kept - 17 < 16)
+        copyTwoBlocks(out, plan.base, plan.kept);
+    else
+        copyBytes<kShort>(out, plan.base, plan.kept);
     copyBytes<kShort>(out + plan.kept, plan.rest, plan.restLength);
     out[plan.length()] = '\0';
 }
