@@ -45,9 +45,10 @@ char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
 
 char *absoluteURL(const char *url, const char *base) {
     // The reference's length is needed for the join anyway: measured first,
-    // its letters are then read within it, a block at a time.
+    // its letters are then read within it, a block at a time, and its NUL
+    // ends the byte tests after them.
     const std::size_t urlLength = std::strlen(url);
-    const core::Reference reference = core::readReference(url, urlLength);
+    const core::Reference reference = core::readReference<true>(url, urlLength);
     // A scheme-qualified reference is a plain copy: nothing to report, even
     // when the copy fails.
     if (reference.need == core::Need::nothing)

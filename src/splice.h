@@ -278,10 +278,12 @@ struct Reference {
 // Reads what the reference of `length` bytes at `url` needs. It is
 // scheme-qualified when its first "://" follows letters alone; the first byte
 // that is not a letter settles it, so a long reference is never searched for
-// "://".
-// `letters`: the letters it starts with.
+// "://". `letters`: the letters it starts with. kTerminated: a NUL follows
+// the reference and none is inside it, so each byte test stops there and no
+// length need be tested.
+template <bool kTerminated = false>
 SPLICE_INLINE Reference readReference(const char *url, std::size_t length, std::size_t letters) {
-    const auto has = [&](std::size_t i) { return i < length; };
+    const auto has = [&](std::size_t i) { return kTerminated || i < length; };
     if (letters > 0) {
         const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
                                url[letters + 2] == '/';
@@ -297,8 +299,9 @@ SPLICE_INLINE Reference readReference(const char *url, std::size_t length, std::
     return {Need::directory, colons, colons + 2};
 }
 
+template <bool kTerminated = false>
 SPLICE_INLINE Reference readReference(const char *url, std::size_t length) {
-    return readReference(url, length, leadingLetters(url, length));
+    return readReference<kTerminated>(url, length, leadingLetters(url, length));
 }
 
 // For a network-path reference: the base through its first ':', when letters
