@@ -21,13 +21,37 @@ SPLICE_INLINE core::Plan planPrepared(const absoluteURLBase *prepared, const cha
 // their first eight bytes, with no call and so no registers to save. It
 // answers false, and leaves the reference to the general path, when they do
 // not settle it (a longer run of letters, for the block scan).
-SPLICE_INLINE bool planShort(const absoluteURLBase *prepared, const char *url,
-                             std::size_t urlLength, core::Plan &plan) {
+SPLICE_INLINE bool readShort(const char *url, std::size_t urlLength, core::Reference &reference) {
     const std::size_t letters = core::leadingLetters<true>(url, urlLength);
     if (CORE_COMPACT || letters == core::kShortRun)
         return false;
-    plan = core::planFor(core::readReference(url, urlLength, letters), url, urlLength,
-                         prepared->text_, *prepared);
+    reference = core::readReference(url, urlLength, letters);
+    return true;
+}
+
+SPLICE_INLINE bool planShort(const absoluteURLBase *prepared, const char *url,
+                             std::size_t urlLength, core::Plan &plan) {
+    core::Reference reference;
+    if (!readShort(url, urlLength, reference))
+        return false;
+    plan = core::planFor(reference, url, urlLength, prepared->text_, *prepared);
+    return true;
+}
+
+// As planShort, for an answer whose parts are each shorter than kShortCopy,
+// which write<true> copies without a call; false for any other, and where
+// the base cannot lend (kCannotLend is no short part).
+SPLICE_INLINE bool planShortAnswer(const absoluteURLBase *prepared, const char *url,
+                                   std::size_t urlLength, core::Plan &plan) {
+    core::Reference reference;
+    if (!readShort(url, urlLength, reference))
+        return false;
+    const std::size_t kept = core::lend(*prepared, reference.need);
+    const std::size_t restLength = urlLength - reference.colons;
+    static_assert((core::kShortCopy & (core::kShortCopy - 1)) == 0, "one test for both parts");
+    if ((kept | restLength) >= core::kShortCopy)
+        return false;
+    plan = {ABSOLUTE_URL_OK, prepared->text_, kept, url + reference.colons, restLength};
     return true;
 }
 
@@ -98,7 +122,7 @@ void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t 
 absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared, const char *url,
                                              size_t urlLength, char **result) {
     core::Plan plan;
-    if (!planShort(prepared, url, urlLength, plan) || !core::isShortAnswer(plan))
+    if (!planShortAnswer(prepared, url, urlLength, plan))
         return preparedAnyLength(prepared, url, urlLength, result);
     return core::deliverNew<true>(plan, result);
 }
@@ -108,7 +132,7 @@ absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared
                                                  size_t size, size_t *length, const char *url,
                                                  size_t urlLength) {
     core::Plan plan;
-    if (!planShort(prepared, url, urlLength, plan) || !core::isShortAnswer(plan))
+    if (!planShortAnswer(prepared, url, urlLength, plan))
         return preparedIntoAnyLength(prepared, buffer, size, length, url, urlLength);
     return core::deliverInto<true>(plan, buffer, size, length);
 }

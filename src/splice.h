@@ -482,13 +482,6 @@ template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &p
     out[plan.length()] = '\0';
 }
 
-// Whether the plan is an answer whose parts are each short enough for
-// write<true>.
-SPLICE_INLINE bool isShortAnswer(const Plan &plan) {
-    return plan.status == ABSOLUTE_URL_OK && plan.kept <= kShortCopy &&
-           plan.restLength <= kShortCopy;
-}
-
 // Delivers into one new heap block of exactly the answer's size; kShort as
 // for deliverInto.
 template <bool kShort = false>
@@ -506,7 +499,7 @@ SPLICE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
 
 // Delivers into a caller's buffer: the whole answer or, when it does not fit,
 // an empty string; nothing at or past buffer + size. kShort: the caller has
-// made sure of isShortAnswer.
+// made sure that each part is at most kShortCopy bytes.
 template <bool kShort = false>
 SPLICE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
                                             std::size_t *length) {
