@@ -235,15 +235,20 @@ std::vector<Contender> contendersFor(const InputSet &set,
                               }
                           },
                           -1});
-    auto keeps = std::make_shared<std::vector<std::size_t>>();
+    // Each call's reference and kept length side by side, so that the floor's
+    // loop does no more bookkeeping than absoluteURL's.
+    struct FloorCall {
+        const char *url;
+        std::size_t keep;
+    };
+    auto calls = std::make_shared<std::vector<FloorCall>>();
     for (const auto &reference : set.references)
-        keeps->push_back(keptOf(reference, set.base));
+        calls->push_back({reference.c_str(), keptOf(reference, set.base)});
     contenders.push_back({"floor",
-                          [&set, keeps] {
+                          [&set, calls] {
                               const char *base = set.base.c_str();
-                              for (std::size_t i = 0; i < set.references.size(); ++i) {
-                                  char *result =
-                                      floorCall(set.references[i].c_str(), base, (*keeps)[i]);
+                              for (const FloorCall &call : *calls) {
+                                  char *result = floorCall(call.url, base, call.keep);
                                   benchmark::DoNotOptimize(result);
                                   std::free(result);
                               }
