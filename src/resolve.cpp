@@ -23,7 +23,7 @@ SPLICE_INLINE core::Plan planPrepared(const absoluteURLBase *prepared, const cha
 // not settle it (a longer run of letters, for the block scan).
 SPLICE_INLINE bool readShort(const char *url, std::size_t urlLength, core::Reference &reference) {
     const std::size_t letters = core::leadingLetters<true>(url, urlLength);
-    if (CORE_COMPACT || letters == core::kShortRun)
+    if (CORE_COMPACT || SPLICE_UNLIKELY(letters >= core::kShortRun))
         return false;
     reference = core::readReference(url, urlLength, letters);
     return true;
@@ -49,7 +49,7 @@ SPLICE_INLINE bool planShortAnswer(const absoluteURLBase *prepared, const char *
     const std::size_t kept = core::lend(*prepared, reference.need);
     const std::size_t restLength = urlLength - reference.colons;
     static_assert((core::kShortCopy & (core::kShortCopy - 1)) == 0, "one test for both parts");
-    if ((kept | restLength) >= core::kShortCopy)
+    if (SPLICE_UNLIKELY((kept | restLength) >= core::kShortCopy))
         return false;
     plan = {ABSOLUTE_URL_OK, prepared->text_, kept, url + reference.colons, restLength};
     return true;

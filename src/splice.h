@@ -50,9 +50,11 @@
 #if defined(__GNUC__)
 #define SPLICE_INLINE inline __attribute__((always_inline))
 #define SPLICE_NOINLINE __attribute__((noinline))
+#define SPLICE_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
 #define SPLICE_INLINE inline
 #define SPLICE_NOINLINE
+#define SPLICE_UNLIKELY(condition) (condition)
 #endif
 
 namespace core {
@@ -285,8 +287,9 @@ template <bool kTerminated = false>
 SPLICE_INLINE Reference readReference(const char *url, std::size_t length, std::size_t letters) {
     const auto has = [&](std::size_t i) { return kTerminated || i < length; };
     if (letters > 0) {
-        const bool qualified = has(letters + 2) && url[letters] == ':' && url[letters + 1] == '/' &&
-                               url[letters + 2] == '/';
+        // The byte after the letters first: it is rarely a ':'.
+        const bool qualified = has(letters) && url[letters] == ':' && has(letters + 2) &&
+                               url[letters + 1] == '/' && url[letters + 2] == '/';
         // Otherwise it starts with a letter: no colon to drop, no slash.
         return {qualified ? Need::nothing : Need::directory, 0, letters + 3};
     }
