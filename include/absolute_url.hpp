@@ -41,12 +41,13 @@ struct Result {
 
 namespace detail {
 
-// Whether `text` lies, even in part, in the storage of `s` (its capacity and
-// terminator): writing to `s` could then change it before it is read.
+// Whether `text` lies, even in part, in the characters of `s` or its
+// terminator: writing to `s` could then change it before it is read. (A view
+// of bytes past them was made before `s` last changed, which ended it.)
 inline bool overlaps(const std::string &s, std::string_view text) noexcept {
     const auto at = reinterpret_cast<std::uintptr_t>(text.data());
     const auto begin = reinterpret_cast<std::uintptr_t>(s.data());
-    return !text.empty() && at <= begin + s.capacity() && begin < at + text.size();
+    return !text.empty() && at <= begin + s.size() && begin < at + text.size();
 }
 
 // What the C plan forms tell: the status, and the answer's parts.
@@ -121,19 +122,18 @@ inline void copyBytes(char *to, const char *from, std::size_t n) noexcept {
 #pragma GCC diagnostic pop
 #endif
 
-// Writes the first `n` bytes of the planned answer at `to`.
-inline void copyAnswer(char *to, std::size_t n, const Planned &planned, std::string_view base,
-                       const char *rest) noexcept {
-    const std::size_t fromBase = n < planned.kept ? n : planned.kept;
-    copyBytes(to, base.data(), fromBase);
-    copyBytes(to + fromBase, rest, n - fromBase);
+// Writes an answer at `to`: the first `kept` bytes of `base`, then `rest`.
+inline void copyAnswer(char *to, const char *base, std::size_t kept, const char *rest,
+                       std::size_t restLength) noexcept {
+    copyBytes(to, base, kept);
+    copyBytes(to + kept, rest, restLength);
 }
 
 // The planned answer in a new string of exactly its size; may throw.
 inline std::string joined(const Planned &planned, std::string_view base, std::string_view url) {
-    const std::size_t length = planned.kept + url.size() - planned.skipped;
-    std::string text(length, '\0');
-    copyAnswer(&text[0], length, planned, base, url.data() + planned.skipped);
+    const std::size_t restLength = url.size() - planned.skipped;
+    std::string text(planned.kept + restLength, '\0');
+    copyAnswer(&text[0], base.data(), planned.kept, url.data() + planned.skipped, restLength);
     return text;
 }
 
@@ -156,22 +156,24 @@ inline Status spliceInto(std::string &out, const Planned &planned, std::string_v
             out.swap(fresh);
             return Status::ok;
         }
-        // C++17 cannot lengthen a string without writing the new bytes: they
-        // are appended from the answer's own end, so that nothing is written
-        // twice but the bytes that `out` held already.
         if (length <= had) {
             out.erase(length);
-        } else if (had >= planned.kept) {
-            out.append(rest + (had - planned.kept), length - had);
-        } else {
-            out.append(base.data() + had, planned.kept - had);
-            out.append(rest, restLength);
+            copyAnswer(&out[0], base.data(), planned.kept, rest, restLength);
+            return Status::ok;
         }
+        // C++17 cannot lengthen a string without writing the new bytes: the
+        // reference's part is appended after as much of the base's as `out`
+        // can hold, which is then written over it.
+        if (had >= planned.kept)
+            out.erase(planned.kept);
+        else
+            out.append(base.data() + had, planned.kept - had);
+        out.append(rest, restLength);
     } catch (...) {
         out.clear();
         return Status::noMemory;
     }
-    copyAnswer(&out[0], length < had ? length : had, planned, base, rest);
+    copyBytes(&out[0], base.data(), had < planned.kept ? had : planned.kept);
     return Status::ok;
 }
 
