@@ -38,20 +38,21 @@ SPLICE_INLINE bool planShort(const absoluteURLBase *prepared, const char *url,
     return true;
 }
 
-// As planShort, for an answer whose parts are each shorter than kShortCopy,
-// which write<true> copies without a call; false for any other, and where
-// the base cannot lend (kCannotLend is no short part).
+// As planShort, for a reference and a kept part each shorter than
+// kShortCopy, which write<true> copies without a call; false for any other,
+// and where the base cannot lend (kCannotLend is no short part).
 SPLICE_INLINE bool planShortAnswer(const absoluteURLBase *prepared, const char *url,
                                    std::size_t urlLength, core::Plan &plan) {
     core::Reference reference;
     if (!readShort(url, urlLength, reference))
         return false;
     const std::size_t kept = core::lend(*prepared, reference.need);
-    const std::size_t restLength = urlLength - reference.colons;
+    // The reference's part is no longer than the reference, tested instead.
     static_assert((core::kShortCopy & (core::kShortCopy - 1)) == 0, "one test for both parts");
-    if (SPLICE_UNLIKELY((kept | restLength) >= core::kShortCopy))
+    if (SPLICE_UNLIKELY((kept | urlLength) >= core::kShortCopy))
         return false;
-    plan = {ABSOLUTE_URL_OK, prepared->text_, kept, url + reference.colons, restLength};
+    plan = {ABSOLUTE_URL_OK, prepared->text_, kept, url + reference.colons,
+            urlLength - reference.colons};
     return true;
 }
 
