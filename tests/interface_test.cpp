@@ -111,12 +111,13 @@ TEST_F(StatusForms, TreatANulInsideTheLengthAsAnOrdinaryByte) {
 }
 
 // Rows whose texts end in the middle of what the splice reads: letter runs
-// long enough for the block scans, ending exactly at the text's end.
+// long enough for the block scans, ending exactly at the text's end; and
+// answers whose parts are as long as each size of copy, and a byte more.
 std::vector<std::pair<std::string, std::string>> edgeRows() {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const auto &row : cases::kCases)
         rows.emplace_back(row.url, row.base);
-    const std::size_t lengths[] = {1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 80, 129, 200};
+    const std::size_t lengths[] = {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80, 129, 200};
     for (const std::size_t n : lengths) {
         const std::string letters(n, 'q');
         rows.emplace_back(letters, "http://h/d/f");
@@ -125,6 +126,8 @@ std::vector<std::pair<std::string, std::string>> edgeRows() {
         rows.emplace_back("/a", letters);
         rows.emplace_back(letters + "://x", "/d/f");
         rows.emplace_back("x", "/d/" + letters);
+        rows.emplace_back("x", std::string(n - 1, 'd') + "/f");
+        rows.emplace_back("." + std::string(n - 1, 'q'), "http://h/d/f");
     }
     return rows;
 }
