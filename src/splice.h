@@ -197,9 +197,10 @@ SPLICE_INLINE std::size_t throughLastSlash(const char *text, std::size_t length)
     // without a call, and the C library searches what lies before them.
 #if defined(SPLICE_SSE2) && defined(__GNUC__)
     if (length >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
-        const auto slashes = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
+        const auto slashes =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
         if (slashes != 0)
             return length - 15 + static_cast<std::size_t>(31 - __builtin_clz(slashes));
         length -= 16;
@@ -209,7 +210,8 @@ SPLICE_INLINE std::size_t throughLastSlash(const char *text, std::size_t length)
         return 0;
 #if CORE_HAVE_MEMRCHR
     const void *slash = memrchr(text, '/', length);
-    return slash == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char *>(slash) - text) + 1;
+    return slash == nullptr ? 0
+                            : static_cast<std::size_t>(static_cast<const char *>(slash) - text) + 1;
 #else
     while (length > 0 && text[length - 1] != '/')
         --length;

@@ -117,7 +117,8 @@ std::vector<std::pair<std::string, std::string>> edgeRows() {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const auto &row : cases::kCases)
         rows.emplace_back(row.url, row.base);
-    const std::size_t lengths[] = {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 80, 129, 200};
+    const std::size_t lengths[] = {1,  3,  4,  7,  8,  9,  15, 16,  17,
+                                   31, 32, 33, 63, 64, 65, 80, 129, 200};
     for (const std::size_t n : lengths) {
         const std::string letters(n, 'q');
         rows.emplace_back(letters, "http://h/d/f");

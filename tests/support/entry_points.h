@@ -282,10 +282,9 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
     out.assign(4096, 'y'); // a large capacity, reused
     cppStatus = absolute_url::resolveInto(out, urlView, baseView);
     checker.expect("absolute_url::resolveInto, reusing", fromCpp(cppStatus, out));
-    intoEveryEarlierLength(checker, "absolute_url::resolveInto", answer.text.size(),
-                           [&](std::string &into) {
-                               return absolute_url::resolveInto(into, urlView, baseView);
-                           });
+    intoEveryEarlierLength(
+        checker, "absolute_url::resolveInto", answer.text.size(),
+        [&](std::string &into) { return absolute_url::resolveInto(into, urlView, baseView); });
 
     const absolute_url::Base original{std::string(base)};
     throughBase(checker, original, "absolute_url::Base", urlView, answer.text.size());
