@@ -29,7 +29,7 @@ char *copyText(const char *text, std::size_t length) {
 
 // The planned join in one new string; on failure, the diagnostic and a copy
 // of the whole reference.
-char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
+SPLICE_INLINE char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
     const std::size_t size = plan.length() + 1;
     char *joined = static_cast<char *>(std::malloc(size));
     if (joined == nullptr) {
@@ -55,19 +55,18 @@ char *absoluteURL(const char *url, const char *base) {
         return copyText(url, urlLength);
 
     const core::TerminatedText baseText{base};
-    std::size_t kept = 0;
+    const char *const rest = url + reference.colons;
+    const std::size_t restLength = urlLength - reference.colons;
     if (reference.need == core::Need::directory) {
         // The usual reference: every base lends a directory, if an empty one.
-        kept = core::directoryLend(baseText);
-    } else {
-        kept = core::lend(baseText, reference.need);
-        if (kept == core::kCannotLend) {
-            printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
-                                                              : L"ベースURLにホスト名がありません");
-            return copyText(url, urlLength);
-        }
+        return join({ABSOLUTE_URL_OK, base, core::directoryLend(baseText), rest, restLength}, url,
+                    urlLength);
     }
-    const core::Plan plan{ABSOLUTE_URL_OK, base, kept, url + reference.colons,
-                          urlLength - reference.colons};
-    return join(plan, url, urlLength);
+    const std::size_t kept = core::lend(baseText, reference.need);
+    if (kept == core::kCannotLend) {
+        printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
+                                                          : L"ベースURLにホスト名がありません");
+        return copyText(url, urlLength);
+    }
+    return join({ABSOLUTE_URL_OK, base, kept, rest, restLength}, url, urlLength);
 }
