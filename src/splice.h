@@ -434,6 +434,19 @@ SPLICE_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n) {
     std::memcpy(to + n - 16, &b, 16);
 }
 
+// Copies 32 to 64 bytes, as two blocks from each end.
+SPLICE_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
+    Block a, b, c, d;
+    std::memcpy(&a, from, 16);
+    std::memcpy(&b, from + 16, 16);
+    std::memcpy(&c, from + n - 32, 16);
+    std::memcpy(&d, from + n - 16, 16);
+    std::memcpy(to, &a, 16);
+    std::memcpy(to + 16, &b, 16);
+    std::memcpy(to + n - 32, &c, 16);
+    std::memcpy(to + n - 16, &d, 16);
+}
+
 template <bool kShort = false>
 SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
     if (CORE_COMPACT || (n > kShortCopy && !kShort)) {
@@ -462,15 +475,7 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
     } else if (n <= 32) {
         copyTwoBlocks(to, from, n);
     } else {
-        Block a, b, c, d;
-        std::memcpy(&a, from, 16);
-        std::memcpy(&b, from + 16, 16);
-        std::memcpy(&c, from + n - 32, 16);
-        std::memcpy(&d, from + n - 16, 16);
-        std::memcpy(to, &a, 16);
-        std::memcpy(to + 16, &b, 16);
-        std::memcpy(to + n - 32, &c, 16);
-        std::memcpy(to + n - 16, &d, 16);
+        copyFourBlocks(to, from, n);
     }
 }
 
@@ -478,9 +483,12 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
 template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &plan) {
     // Either part may be empty with a null pointer, which copyBytes never
     // reads. The usual kept part of a base, "scheme://host/dir/", is longer
-    // than a block and shorter than two: that case is tested first.
+    // than a block and shorter than two: that case is tested first, then
+    // (where longer ones may come) up to four.
     if (!CORE_COMPACT && plan.kept - 17 < 16)
         copyTwoBlocks(out, plan.base, plan.kept);
+    else if (!CORE_COMPACT && !kShort && plan.kept - 33 < 32)
+        copyFourBlocks(out, plan.base, plan.kept);
     else
         copyBytes<kShort>(out, plan.base, plan.kept);
     copyBytes<kShort>(out + plan.kept, plan.rest, plan.restLength);
