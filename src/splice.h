@@ -416,11 +416,7 @@ SPLICE_INLINE Plan plan(const char *url, std::size_t urlLength, const char *base
 // The longest part of an answer that copyBytes moves without a call.
 constexpr std::size_t kShortCopy = 64;
 
-// Copies `n` bytes between texts that do not overlap. Answers are short:
-// up to kShortCopy bytes are moved without a call, by loads of the widest
-// size that fits taken from both ends (they may cover the same bytes twice),
-// each inside the text; longer ones go to memcpy, unless kShort says that
-// there are none.
+// A block of the copies below: 16 bytes, moved as one.
 struct Block {
     unsigned char bytes[16];
 };
@@ -447,6 +443,11 @@ SPLICE_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
     std::memcpy(to + n - 16, &d, 16);
 }
 
+// Copies `n` bytes between texts that do not overlap. Answers are short:
+// up to kShortCopy bytes are moved without a call, by loads of the widest
+// size that fits taken from both ends (they may cover the same bytes twice),
+// each inside the text; longer ones go to memcpy, unless kShort says that
+// there are none.
 template <bool kShort = false>
 SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
     if (CORE_COMPACT || (n > kShortCopy && !kShort)) {
