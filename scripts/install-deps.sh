@@ -27,7 +27,7 @@ tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 g
     python3-pytest python3-build mypy)
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)
-wasm=(cmake clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
+wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
     node-typescript chromium)
 debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools lintian
     pkg-config man-db)
