@@ -37,7 +37,7 @@ SPLICE_INLINE char *join(const core::Plan &plan, const char *url, std::size_t ur
                      static_cast<unsigned>(size));
         return copyText(url, urlLength);
     }
-    core::write(joined, plan);
+    core::write<false, true>(joined, plan); // the reference brings its NUL
     return joined;
 }
 

@@ -51,10 +51,12 @@
 #define SPLICE_INLINE inline __attribute__((always_inline))
 #define SPLICE_NOINLINE __attribute__((noinline))
 #define SPLICE_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#define SPLICE_LIKELY(condition) __builtin_expect(!!(condition), 1)
 #else
 #define SPLICE_INLINE inline
 #define SPLICE_NOINLINE
 #define SPLICE_UNLIKELY(condition) (condition)
+#define SPLICE_LIKELY(condition) (condition)
 #endif
 
 namespace core {
@@ -196,12 +198,12 @@ SPLICE_INLINE std::size_t throughLastSlash(const char *text, std::size_t length)
     // A directory's last segment is short: the last 16 bytes are looked at
     // without a call, and the C library searches what lies before them.
 #if defined(SPLICE_SSE2) && defined(__GNUC__)
-    if (length >= 16) {
+    if (SPLICE_LIKELY(length >= 16)) {
         const __m128i bytes =
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
         const auto slashes =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
-        if (slashes != 0)
+        if (SPLICE_LIKELY(slashes != 0))
             return length - 15 + static_cast<std::size_t>(31 - __builtin_clz(slashes));
         length -= 16;
     }
@@ -450,11 +452,7 @@ SPLICE_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
 // there are none.
 template <bool kShort = false>
 SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
-    if (CORE_COMPACT || (n > kShortCopy && !kShort)) {
-        // A part may be empty, with a null pointer, which memcpy must not see.
-        if (n > 0)
-            std::memcpy(to, from, n);
-    } else if (n <= 16) { // the usual reference: tested first
+    if (!CORE_COMPACT && n <= 16) { // the usual reference: tested first
         if (n >= 8) {
             std::uint64_t a, b;
             std::memcpy(&a, from, 8);
@@ -473,6 +471,10 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
             to[n / 2] = middle;
             to[n - 1] = last;
         }
+    } else if (CORE_COMPACT || (n > kShortCopy && !kShort)) {
+        // A part may be empty, with a null pointer, which memcpy must not see.
+        if (n > 0)
+            std::memcpy(to, from, n);
     } else if (n <= 32) {
         copyTwoBlocks(to, from, n);
     } else {
@@ -481,7 +483,9 @@ SPLICE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
 }
 
 // Writes the planned answer and its NUL at `out`, which has room for them.
-template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &plan) {
+// kTerminatedRest: a NUL follows the reference's part, and is copied with it.
+template <bool kShort = false, bool kTerminatedRest = false>
+SPLICE_INLINE void write(char *out, const Plan &plan) {
     // Either part may be empty with a null pointer, which copyBytes never
     // reads. The usual kept part of a base, "scheme://host/dir/", is longer
     // than a block and shorter than two: that case is tested first, then
@@ -492,8 +496,12 @@ template <bool kShort = false> SPLICE_INLINE void write(char *out, const Plan &p
         copyFourBlocks(out, plan.base, plan.kept);
     else
         copyBytes<kShort>(out, plan.base, plan.kept);
-    copyBytes<kShort>(out + plan.kept, plan.rest, plan.restLength);
-    out[plan.length()] = '\0';
+    if (kTerminatedRest) {
+        copyBytes<kShort>(out + plan.kept, plan.rest, plan.restLength + 1);
+    } else {
+        copyBytes<kShort>(out + plan.kept, plan.rest, plan.restLength);
+        out[plan.length()] = '\0';
+    }
 }
 
 // Delivers into one new heap block of exactly the answer's size; kShort as
