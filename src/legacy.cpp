@@ -55,10 +55,15 @@ char *absoluteURL(const char *url, const char *base) {
         return copyText(url, urlLength);
 
     const core::TerminatedText baseText{base};
+    if (reference.need == core::Need::directory && reference.colons == 0) {
+        // The usual reference: every base lends a directory, if an empty one,
+        // and the whole reference follows it.
+        return join({ABSOLUTE_URL_OK, base, core::directoryLend(baseText), url, urlLength}, url,
+                    urlLength);
+    }
     const char *const rest = url + reference.colons;
     const std::size_t restLength = urlLength - reference.colons;
     if (reference.need == core::Need::directory) {
-        // The usual reference: every base lends a directory, if an empty one.
         return join({ABSOLUTE_URL_OK, base, core::directoryLend(baseText), rest, restLength}, url,
                     urlLength);
     }
