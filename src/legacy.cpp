@@ -64,6 +64,9 @@ char *absoluteURL(const char *url, const char *base) {
     const char *const rest = url + reference.colons;
     const std::size_t restLength = urlLength - reference.colons;
     if (reference.need == core::Need::directory) {
+        // As above, less the leading colons. Asked for apart from lend(),
+        // whose other needs can fail: the compiled straight path is shorter
+        // so (3 instructions a call on both benchmark link sets).
         return join({ABSOLUTE_URL_OK, base, core::directoryLend(baseText), rest, restLength}, url,
                     urlLength);
     }
