@@ -19,10 +19,8 @@ char *copyText(const char *text, std::size_t length) {
     return _strdup(text);
 #else
     char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy != nullptr) {
-        core::copyBytes(copy, text, length);
-        copy[length] = '\0';
-    }
+    if (copy != nullptr)
+        core::copyBytes(copy, text, length + 1); // with its NUL
     return copy;
 #endif
 }
