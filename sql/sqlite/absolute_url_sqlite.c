@@ -162,7 +162,9 @@ static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_valu
         return;
     case ABSOLUTE_URL_NO_SCHEME:
     case ABSOLUTE_URL_NO_HOST:
-        if (argc == 3 && sqlite3_value_int64(argv[2]) != 0) {
+        /* True as SQLite takes a condition: any number but 0, a text or
+         * blob by the number it starts with. */
+        if (argc == 3 && sqlite3_value_double(argv[2]) != 0.0) {
             /* The reference unchanged; not its value itself, which may be
              * an integer or a real made text above. */
             deliver(context, blob, reference == NULL ? "" : reference, referenceLength, 0);

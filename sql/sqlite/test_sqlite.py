@@ -129,6 +129,11 @@ def test_values_of_every_kind(args):
         ("SELECT absolute_url(?, ?)", (5, base), "http://example.com/dir/5"),
         ("SELECT absolute_url(?, ?)", (1.5, base), "http://example.com/dir/1.5"),
         ("SELECT absolute_url(?, ?, ?)", (5, "/x", 1), "/5"),
+        # A fallback is true as a condition is: any number but 0.
+        ("SELECT absolute_url(?, ?, ?)", ("//a", "xx", -1), "//a"),
+        ("SELECT absolute_url(?, ?, ?)", ("//a", "xx", 2**32), "//a"),
+        ("SELECT absolute_url(?, ?, ?)", ("//a", "xx", 0.5), "//a"),
+        ("SELECT absolute_url(?, ?, ?)", ("//a", "xx", "1 yes"), "//a"),
         # Text comes through byte for byte: non-ASCII, NUL inside.
         ("SELECT absolute_url(?, ?)", ("é/€/😀", "http://h/d/f"), "http://h/d/é/€/😀"),
         ("SELECT hex(absolute_url(CAST(X'610062' AS TEXT), 'http://h/d/f'))", (),
@@ -147,6 +152,7 @@ def test_values_of_every_kind(args):
         ("/it's", "rel/x", f"{NO_HOST} '/it''s'"),
         ("/é", "rel/x", f"{NO_HOST} '/é'"),
         ("//a\nb", "xx", f"{NO_SCHEME} X'2F2F610A62'"),
+        ("/a\x7f", "rel/x", f"{NO_HOST} X'2F617F'"),
         (b"//a", "xx", f"{NO_SCHEME} X'2F2F61'"),
         (b"/", b"", f"{NO_HOST} X'2F'"),
     ]:
@@ -154,7 +160,11 @@ def test_values_of_every_kind(args):
     # 'yes' is a false fallback, as SQLite reads a text as a number: the error
     # stands.
     expect_error(db, "SELECT absolute_url('//a', 'xx', 'yes')", (), f"{NO_SCHEME} '//a'")
-    expect_error(db, "SELECT absolute_url(CAST(X'2FFF' AS TEXT), 'x')", (), f"{NO_HOST} X'2FFF'")
+    # Text that is not whole UTF-8 is named by its bytes.
+    for hexed in ("2FFF", "2FC3", "2FE282", "2FC0AF", "2FF5808080"):
+        expect_error(db, f"SELECT absolute_url(CAST(X'{hexed}' AS TEXT), 'x')", (),
+                     f"{NO_HOST} X'{hexed}'")
+    expect_error(db, "SELECT absolute_url(CAST(X'2FE282AC' AS TEXT), 'x')", (), f"{NO_HOST} '/€'")
     # Wrong arity is SQLite's own error.
     for sql in ("SELECT absolute_url('a')", "SELECT absolute_url('a', 'b', 1, 2)"):
         try:
