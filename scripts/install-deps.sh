@@ -12,11 +12,14 @@
 #   scripts/install-deps.sh debian     build, check and install the Debian packages
 #   scripts/install-deps.sh bench      the benchmark, its peers and its chart
 #   scripts/install-deps.sh dask       the Python package on a local Dask cluster
+#   scripts/install-deps.sh sqlite     ... test suite with the SQLite extension and its tests
+#   scripts/install-deps.sh postgresql ... test suite with the PostgreSQL extension, its tests
+#                                      in a throw-away cluster and its benchmark
 #   scripts/install-deps.sh ci         everything .ci/run uses
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|dask|ci" >&2
+    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|dask|sqlite|postgresql|ci" >&2
     exit 2
 }
 [[ $# -eq 1 ]] || usage
@@ -30,11 +33,16 @@ windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
 wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
     node-typescript chromium)
 debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools lintian
-    pkg-config man-db)
+    pkg-config man-db libsqlite3-dev sqlite3 postgresql-server-dev-15
+    postgresql-15 postgresql-common)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
 dask=("${python[@]}" python3-dask python3-distributed)
-ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" "${dask[@]}" clang libclang-rt-14-dev
+sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
+postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
+    postgresql-plpython3-15)
+ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" "${dask[@]}" "${sqlite[@]}"
+    "${postgresql[@]}" clang libclang-rt-14-dev
     cppcheck clang-tidy clang-format gcovr shellcheck pyflakes3 codespell)
 case $1 in
 selftest) packages=("${selftest[@]}") ;;
@@ -45,6 +53,8 @@ wasm) packages=("${wasm[@]}") ;;
 debian) packages=("${debian[@]}") ;;
 bench) packages=("${bench[@]}") ;;
 dask) packages=("${dask[@]}") ;;
+sqlite) packages=("${sqlite[@]}") ;;
+postgresql) packages=("${postgresql[@]}") ;;
 ci) packages=("${ci[@]}") ;;
 *) usage ;;
 esac

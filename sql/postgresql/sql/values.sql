@@ -28,3 +28,7 @@ SELECT length(absolute_url(reference, base)), md5(absolute_url(reference, base))
        md5(CASE WHEN reference LIKE '%://z' THEN reference
                 ELSE left(base, length(base) - 1) || ltrim(reference, ':') END) AS as_spliced
 FROM long_values;
+-- A long base's last byte counts.
+SELECT absolute_url('x', 'http://h/' || repeat('d', 300) || '/') = 'http://h/' || repeat('d', 300) || '/x' AS whole_base,
+       absolute_url('x'::bytea, convert_to('/' || repeat('d', 300) || '/', 'UTF8'))
+           = convert_to('/' || repeat('d', 300) || '/x', 'UTF8') AS whole_bytea_base;
