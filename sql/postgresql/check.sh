@@ -6,7 +6,9 @@
 # there too; the server finds the extension in BUILD_DIR/dest (Debian's
 # extension_destdir). Nothing is written outside BUILD_DIR.
 #
-#   sql/postgresql/check.sh BUILD_DIR PIC_ARCHIVE TOOL [bench]
+#   sql/postgresql/check.sh BUILD_DIR PIC_ARCHIVE TOOL [bench | readme README]
+# (bench: the benchmark instead of the tests; readme: the README's psql
+# sessions instead)
 # Packages: postgresql-15 postgresql-server-dev-15 postgresql-common
 # (and for bench: postgresql-plpython3-15)
 set -euo pipefail
@@ -31,10 +33,16 @@ fi
 lib=$build/dest/usr/lib/postgresql/$version/lib
 cluster=(env TMPDIR="$build/tmp" pg_virtualenv -t -v "$version" -o "extension_destdir=$build/dest"
     -o "dynamic_library_path=$lib:\$libdir" -o "unix_socket_directories=$build/tmp")
-if [[ ${4:-} == bench ]]; then
+case ${4:-} in
+bench)
     "${cluster[@]}" bash "$here/bench.sh"
     exit
-fi
+    ;;
+readme)
+    "${cluster[@]}" /usr/bin/python3 "$here/../readme_check.py" "$(realpath "$5")" postgresql
+    exit
+    ;;
+esac
 if ! PG_REGRESS_DIFF_OPTS=-U3 "${cluster[@]}" make "${make_vars[@]}" installcheck; then
     cat "$build/regression.diffs" >&2 || true
     exit 1
