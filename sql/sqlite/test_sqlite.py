@@ -25,6 +25,9 @@ ROOT = Path(__file__).resolve().parents[2]
 NO_SCHEME = "the base has no scheme to lend to the network-path reference"
 NO_HOST = "the base has no host to lend to the absolute-path reference"
 MESSAGES = {"NoScheme": NO_SCHEME, "NoHost": NO_HOST}
+# Under the address sanitizer freed blocks wait in its quarantine, so the
+# process's size says nothing; SQLite's own count of its heap still does.
+SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
 def case_bytes(text):
@@ -286,7 +289,7 @@ def test_memory_stays_bounded(args):
     grown_used = library.sqlite3_memory_used() - used
     grown_rss = resident_kib() - rss
     assert grown_used < 64 * 1024, f"SQLite's heap grew by {grown_used} bytes over a million calls"
-    assert grown_rss < 8 * 1024, f"the process grew by {grown_rss} KiB over a million calls"
+    assert grown_rss < 8 * 1024 or SANITIZED, f"the process grew by {grown_rss} KiB over a million calls"
     # Errors too: each message is released with its statement.
     statement = "SELECT absolute_url(? || 'x', 'xx')"
     for _ in range(2):
@@ -297,8 +300,9 @@ def test_memory_stays_bounded(args):
             except sqlite3.OperationalError:
                 pass
     grown_used = library.sqlite3_memory_used() - used
+    grown_rss = resident_kib() - rss
     assert grown_used < 64 * 1024, f"SQLite's heap grew by {grown_used} bytes over 100000 errors"
-    assert resident_kib() - rss < 8 * 1024
+    assert grown_rss < 8 * 1024 or SANITIZED, f"the process grew by {grown_rss} KiB over 100000 errors"
 
 
 def sql_blob(data):
