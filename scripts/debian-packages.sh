@@ -8,7 +8,8 @@
 #
 #   scripts/debian-packages.sh [--check] OUT_DIR
 # Packages: build-essential debhelper dh-python python3-all-dev
-# python3-setuptools cmake lintian (and for --check: pkg-config man-db)
+# python3-setuptools cmake lintian libsqlite3-dev postgresql-server-dev-15
+# (and for --check: pkg-config man-db sqlite3 postgresql-15 postgresql-common)
 set -euo pipefail
 check=
 if [[ ${1:-} == --check ]]; then
@@ -32,10 +33,11 @@ lintian --fail-on warning,error \
 [[ -n $check ]] || exit 0
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-packages=(libabsolute-url1 libabsolute-url-dev absolute-url python3-absolute-url)
+packages=(libabsolute-url1 libabsolute-url-dev absolute-url python3-absolute-url
+    libsqlite3-mod-absolute-url postgresql-15-absolute-url)
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "$out"/*.deb
 trap '"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y "${packages[@]}"' EXIT
-for test in build-examples tool python-module; do
+for test in build-examples tool python-module sqlite-module postgresql-extension; do
     scratch=$(mktemp -d)
     # The system's own programs, as autopkgtest gives them (not a python3 or
     # cc that a user's PATH puts first).
