@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The fast scans and copies that the splice calls. Each is one function with
-// a plain scalar twin that says what it does; the tests hold every fast form
-// to its twin on all byte values and on lengths around every block size.
-// Nothing here knows a URL rule: the letter table says which bytes are
-// letters, and the block forms of the letter scan are that table, computed.
+// The fast scans and copies that the splice calls, each one function beside
+// a plain scalar twin that the tests hold it to on all byte values and on
+// lengths around every block size. No URL rule is known here.
 #ifndef CORE_KERNELS_H
 #define CORE_KERNELS_H
 
@@ -116,7 +114,7 @@ CORE_INLINE unsigned nonLetterMask(__m128i bytes) {
 }
 #endif
 
-// headLettersScalar, one block for the head where the compiler counts bits.
+// headLettersScalar in one block where the compiler counts bits.
 CORE_INLINE std::size_t headLetters(const char *text, std::size_t length) {
 #if defined(__GNUC__) && defined(CORE_SSE2)
     if (length >= kHead) { // the upper half of the register is zero, no letter
@@ -227,8 +225,7 @@ CORE_INLINE const char *firstOrEnd(const char *from, char c) {
 #endif
 }
 
-// The copies: `n` bytes between texts that do not overlap, `from` perhaps
-// null when `n` is 0.
+// Copies `n` bytes between texts that do not overlap (`from` null if n is 0).
 inline void copyBytesScalar(char *to, const char *from, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         to[i] = from[i];
@@ -237,8 +234,7 @@ inline void copyBytesScalar(char *to, const char *from, std::size_t n) {
 // The longest part of an answer that the copies below move without a call.
 constexpr std::size_t kShortCopy = 64;
 
-// A block of the copies below: 16 bytes, moved as one.
-struct Block {
+struct Block { // what the copies below move as one
     unsigned char bytes[16];
 };
 
@@ -253,15 +249,8 @@ CORE_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n) {
 
 // Copies 32 to 64 bytes, as two blocks from each end.
 CORE_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
-    Block a, b, c, d;
-    std::memcpy(&a, from, 16);
-    std::memcpy(&b, from + 16, 16);
-    std::memcpy(&c, from + n - 32, 16);
-    std::memcpy(&d, from + n - 16, 16);
-    std::memcpy(to, &a, 16);
-    std::memcpy(to + 16, &b, 16);
-    std::memcpy(to + n - 32, &c, 16);
-    std::memcpy(to + n - 16, &d, 16);
+    copyTwoBlocks(to, from, 32);
+    copyTwoBlocks(to + n - 32, from + n - 32, 32);
 }
 
 // copyBytesScalar for a reference's part, which is usually short: up to

@@ -7,75 +7,70 @@
 
 namespace {
 
-CORE_INLINE core::Plan planOneShot(const char *reference, std::size_t referenceLength,
-                                   const char *base, std::size_t baseLength) {
-    return core::plan(core::readReference(reference, referenceLength), reference, referenceLength,
-                      base, core::BoundedText{base, base + baseLength});
+CORE_INLINE core::Plan planOneShot(const char *reference, std::size_t length, const char *base,
+                                   std::size_t baseLength) {
+    return core::plan(core::readReference(reference, length), reference, length, base,
+                      core::BoundedText{base, base + baseLength});
 }
 
 CORE_INLINE core::Plan planPrepared(const absoluteURLBase *prepared, const char *reference,
-                                    std::size_t referenceLength) {
-    return core::plan(core::readReference(reference, referenceLength), reference, referenceLength,
-                      prepared->text_, *prepared);
+                                    std::size_t length) {
+    return core::plan(core::readReference(reference, length), reference, length, prepared->text_,
+                      *prepared);
 }
 
 // The short path against a prepared base: most references are settled by
 // their first kHead bytes, with no call and so no registers to save. It
 // answers false, and leaves the reference to the general path, when they do
 // not settle it (a longer run of letters, for the block scan).
-CORE_INLINE bool readShort(const char *reference, std::size_t referenceLength,
-                           core::Reference &read) {
-    const std::size_t letters = core::headLetters(reference, referenceLength);
+CORE_INLINE bool readShort(const char *reference, std::size_t length, core::Reference &read) {
+    const std::size_t letters = core::headLetters(reference, length);
     if (CORE_COMPACT || CORE_UNLIKELY(letters >= core::kHead))
         return false;
-    read = core::readReference(reference, referenceLength, letters);
+    read = core::readReference(reference, length, letters);
     return true;
 }
 
 CORE_INLINE bool planShort(const absoluteURLBase *prepared, const char *reference,
-                           std::size_t referenceLength, core::Plan &plan) {
+                           std::size_t length, core::Plan &plan) {
     core::Reference read;
-    if (!readShort(reference, referenceLength, read))
+    if (!readShort(reference, length, read))
         return false;
-    plan = core::plan(read, reference, referenceLength, prepared->text_, *prepared);
+    plan = core::plan(read, reference, length, prepared->text_, *prepared);
     return true;
 }
 
-// As planShort, for an answer whose parts are each shorter than kShortCopy,
-// which write<true> copies without a call; false for any other, and where
-// the base cannot lend (kCannotLend is no short part). The plan is built
-// here, not by core::plan, so that its status is known to be ABSOLUTE_URL_OK:
-// "prepared base, into a buffer" costs 86.0 instructions a call so, 90.1
-// through core::plan (5%).
+// As planShort, for an answer whose parts are each under kShortCopy bytes;
+// false for any other, and where the base cannot lend (kCannotLend is no
+// short part). Built here so that its status is known to be ABSOLUTE_URL_OK:
+// "prepared base, into a buffer" takes 86.7 instructions so, 90.1 through
+// core::plan (4%).
 CORE_INLINE bool planShortAnswer(const absoluteURLBase *prepared, const char *reference,
-                                 std::size_t referenceLength, core::Plan &plan) {
+                                 std::size_t length, core::Plan &plan) {
     core::Reference read;
-    if (!readShort(reference, referenceLength, read))
+    if (!readShort(reference, length, read))
         return false;
     const std::size_t kept = core::lend(*prepared, read.need);
     // The reference's part is no longer than the reference, tested instead.
     static_assert((core::kShortCopy & (core::kShortCopy - 1)) == 0, "one test for both parts");
-    if (CORE_UNLIKELY((kept | referenceLength) >= core::kShortCopy))
+    if (CORE_UNLIKELY((kept | length) >= core::kShortCopy))
         return false;
-    plan = {ABSOLUTE_URL_OK, prepared->text_, kept, reference + read.colons,
-            referenceLength - read.colons};
+    plan = {ABSOLUTE_URL_OK, prepared->text_, kept, reference + read.colons, length - read.colons};
     return true;
 }
 
 // A prepared base into a buffer, for references and answers of any length.
 CORE_NOINLINE absoluteURLStatus preparedIntoAnyLength(const absoluteURLBase *prepared, char *buffer,
-                                                      std::size_t size, std::size_t *length,
-                                                      const char *reference,
-                                                      std::size_t referenceLength) {
-    return core::deliverInto(planPrepared(prepared, reference, referenceLength), buffer, size,
-                             length);
+                                                      std::size_t size, std::size_t *answer,
+                                                      const char *reference, std::size_t length) {
+    return core::deliverInto(planPrepared(prepared, reference, length), buffer, size, answer);
 }
 
 // A prepared base into new storage, for references and answers of any length.
 CORE_NOINLINE absoluteURLStatus preparedAnyLength(const absoluteURLBase *prepared,
-                                                  const char *reference,
-                                                  std::size_t referenceLength, char **result) {
-    return core::deliverNew(planPrepared(prepared, reference, referenceLength), result);
+                                                  const char *reference, std::size_t length,
+                                                  char **result) {
+    return core::deliverNew(planPrepared(prepared, reference, length), result);
 }
 
 // The parts of a planned answer, as the plan forms give them.
@@ -88,10 +83,9 @@ CORE_INLINE absoluteURLStatus parts(const core::Plan &plan, const char *referenc
 
 // The plan form against a prepared base, for references of any length.
 CORE_NOINLINE absoluteURLStatus planPreparedAnyLength(const absoluteURLBase *prepared,
-                                                      const char *reference,
-                                                      std::size_t referenceLength,
+                                                      const char *reference, std::size_t length,
                                                       std::size_t *kept, std::size_t *skipped) {
-    return parts(planPrepared(prepared, reference, referenceLength), reference, kept, skipped);
+    return parts(planPrepared(prepared, reference, length), reference, kept, skipped);
 }
 
 } // namespace

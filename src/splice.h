@@ -185,15 +185,13 @@ CORE_INLINE Plan plan(const Reference &reference, const char *text, std::size_t 
                       const char *baseText, const Lender &lender) {
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, text, length};
-    if (reference.need == Need::directory) { // every base lends one, if an empty one
+    if (reference.need == Need::directory) // every base lends one, if an empty one
         return {ABSOLUTE_URL_OK, baseText, lend(lender, Need::directory), text + reference.colons,
                 length - reference.colons};
-    }
     const std::size_t kept = lend(lender, reference.need);
-    if (kept == kCannotLend) {
+    if (kept == kCannotLend)
         return {reference.need == Need::scheme ? ABSOLUTE_URL_NO_SCHEME : ABSOLUTE_URL_NO_HOST,
                 baseText, 0, text, 0};
-    }
     return {ABSOLUTE_URL_OK, baseText, kept, text + reference.colons, length - reference.colons};
 }
 
