@@ -109,7 +109,8 @@ typedef enum absoluteURLStatus {
     ABSOLUTE_URL_NO_SCHEME = 1, /* a network-path reference; the base has no scheme to lend */
     ABSOLUTE_URL_NO_HOST = 2,   /* an absolute-path reference; the base has no host to lend */
     ABSOLUTE_URL_NO_MEMORY = 3,
-    ABSOLUTE_URL_TOO_SMALL = 4 /* the caller's buffer cannot hold the answer */
+    ABSOLUTE_URL_TOO_SMALL = 4, /* the caller's buffer cannot hold the answer */
+    ABSOLUTE_URL_UNSETTLED = 5  /* the prefix given does not settle the reference */
 } absoluteURLStatus;
 
 /* A short English text naming `status`; static storage, never NULL (a value
@@ -195,8 +196,9 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase
  * As absoluteURLPlanPrepared, from the first `prefixLength` bytes of a
  * reference of `referenceLength` bytes, for callers that hold (or convert) only
  * the start of it: a few bytes settle most references. Returns
- * ABSOLUTE_URL_TOO_SMALL, with both set to 0, when those bytes do not settle
- * it; a call with more of them (all of them always do) then answers.
+ * ABSOLUTE_URL_UNSETTLED, with both set to 0, when those bytes do not settle
+ * it; a call with more of them (all of them always do) then answers. A
+ * prefix longer than the reference is read only to `urlLength` bytes.
  */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
                                                                  const char *prefix,

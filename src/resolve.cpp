@@ -104,6 +104,8 @@ const char *absoluteURLStatusText(absoluteURLStatus status) {
         return "out of memory";
     case ABSOLUTE_URL_TOO_SMALL:
         return "the buffer is too small for the answer";
+    case ABSOLUTE_URL_UNSETTLED:
+        return "the prefix given does not settle the reference";
     }
     return "unknown status";
 }
@@ -164,7 +166,7 @@ absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
     if (readable < referenceLength && reference.extent > readable) {
         *kept = 0;
         *skipped = 0;
-        return ABSOLUTE_URL_TOO_SMALL;
+        return ABSOLUTE_URL_UNSETTLED;
     }
     return parts(core::plan(reference, prefix, referenceLength, prepared->text_, *prepared), prefix,
                  kept, skipped);
