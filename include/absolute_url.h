@@ -198,7 +198,7 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase
  * the start of it: a few bytes settle most references. Returns
  * ABSOLUTE_URL_UNSETTLED, with both set to 0, when those bytes do not settle
  * it; a call with more of them (all of them always do) then answers. A
- * prefix longer than the reference is read only to `urlLength` bytes.
+ * prefix longer than the reference is read only to `referenceLength` bytes.
  */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
                                                                  const char *prefix,
