@@ -17,6 +17,7 @@ HERE = Path(__file__).resolve().parent
 LIBRARY_FILES = [
     "src/resolve.cpp",
     "src/splice.h",
+    "src/kernels.h",
     "include/absolute_url.h",
     "include/absolute_url_version.h",
     "LICENSE",
