@@ -87,6 +87,7 @@ import (
 	"errors"
 	"fmt"
 	"strconv"
+	"strings"
 	"unsafe"
 )
 
@@ -357,6 +358,9 @@ func (b *Base) AppendResolveBytes(dst, reference []byte) ([]byte, error) {
 // The answers are always complete: a reference that the base cannot serve
 // is answered unchanged (as ResolveFallback answers it), and the error is
 // then a *BatchError that lists every such reference and its position.
+//
+// The answers are cut from one string made for the batch, so that keeping
+// any of them keeps that string (the batch's answers) alive.
 func (b *Base) ResolveAll(references []string) ([]string, error) {
 	b = b.base()
 	answers := make([]string, len(references))
@@ -376,7 +380,10 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 		items[i].length = C.size_t(len(reference))
 	}
 	C.absoluteURLGoPlanAll(b.prepared, stringData(b.text), bytesData(joined), &items[0], C.size_t(len(items)))
+	// The answers are cut from one string, one allocation for the batch;
+	// a reference that is its own answer is shared, not copied.
 	var failed *BatchError
+	size := 0
 	for i, reference := range references {
 		plan := goPlan(items[i].plan)
 		kept, skipped, ok := plan.settled(len(b.text), len(reference))
@@ -386,10 +393,32 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 			}
 			failed.Indexes = append(failed.Indexes, i)
 			failed.Errors = append(failed.Errors, plan.err(reference))
+			kept, skipped = 0, 0
+		}
+		if kept != 0 || skipped != 0 {
+			size += kept + len(reference) - skipped
+		}
+		items[i].plan.kept, items[i].plan.skipped = C.size_t(kept), C.size_t(skipped)
+	}
+	var block strings.Builder
+	block.Grow(size)
+	for i, reference := range references {
+		kept, skipped := int(items[i].plan.kept), int(items[i].plan.skipped)
+		if kept != 0 || skipped != 0 {
+			block.WriteString(b.text[:kept])
+			block.WriteString(reference[skipped:])
+		}
+	}
+	all, at := block.String(), 0
+	for i, reference := range references {
+		kept, skipped := int(items[i].plan.kept), int(items[i].plan.skipped)
+		if kept == 0 && skipped == 0 {
 			answers[i] = reference
 			continue
 		}
-		answers[i] = b.text[:kept] + reference[skipped:]
+		end := at + kept + len(reference) - skipped
+		answers[i] = all[at:end]
+		at = end
 	}
 	if failed != nil {
 		return answers, failed
