@@ -26,7 +26,7 @@ mkdir -p "$work"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 export GOCACHE=$work/cache GOPATH=$work/path GOMODCACHE=$work/path/pkg/mod GOENV=off GOPROXY=off \
-    GOFLAGS= CGO_ENABLED=1 PKG_CONFIG_PATH=$prefix/lib/pkgconfig ABSOLUTE_URL_NATIVE_TOOL=$tool
+    GOFLAGS='' CGO_ENABLED=1 PKG_CONFIG_PATH=$prefix/lib/pkgconfig ABSOLUTE_URL_NATIVE_TOOL=$tool
 # The static library needs nothing beyond the C library, so the plain and
 # the static link lines are the same.
 echo "pkg-config: $(pkg-config --cflags --libs absolute_url) (static: $(pkg-config --static --libs absolute_url))"

@@ -12,11 +12,12 @@
 #   scripts/install-deps.sh debian     build, check and install the Debian packages
 #   scripts/install-deps.sh bench      the benchmark, its peers and its chart
 #   scripts/install-deps.sh dask       the Python package on a local Dask cluster
+#   scripts/install-deps.sh go         the Go module, built against an install of the library
 #   scripts/install-deps.sh ci         everything .ci/run uses
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|dask|ci" >&2
+    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|dask|go|ci" >&2
     exit 2
 }
 [[ $# -eq 1 ]] || usage
@@ -34,7 +35,8 @@ debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setupt
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
 dask=("${python[@]}" python3-dask python3-distributed)
-ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" "${dask[@]}" clang libclang-rt-14-dev
+go=("${selftest[@]}" pkg-config golang-go)
+ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" "${dask[@]}" "${go[@]}" clang libclang-rt-14-dev
     cppcheck clang-tidy clang-format gcovr shellcheck pyflakes3 codespell)
 case $1 in
 selftest) packages=("${selftest[@]}") ;;
@@ -45,6 +47,7 @@ wasm) packages=("${wasm[@]}") ;;
 debian) packages=("${debian[@]}") ;;
 bench) packages=("${bench[@]}") ;;
 dask) packages=("${dask[@]}") ;;
+go) packages=("${go[@]}") ;;
 ci) packages=("${ci[@]}") ;;
 *) usage ;;
 esac
