@@ -135,7 +135,7 @@ type BatchError struct {
 
 // Error counts the failures and names the first.
 func (e *BatchError) Error() string {
-	if len(e.Errors) == 0 {
+	if len(e.Errors) == 0 || len(e.Indexes) == 0 {
 		return "absoluteurl: no failed references"
 	}
 	return fmt.Sprintf("absoluteurl: %d of the batch's references could not be resolved; the first, at %d: %s",
