@@ -27,6 +27,11 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 export GOCACHE=$work/cache GOPATH=$work/path GOMODCACHE=$work/path/pkg/mod GOENV=off GOPROXY=off \
     GOFLAGS='' CGO_ENABLED=1 PKG_CONFIG_PATH=$prefix/lib/pkgconfig ABSOLUTE_URL_NATIVE_TOOL=$tool
+# Go's build cache does not see a C library change under the same flags (a
+# rebuilt library, another prefix): a stamp of the installed files in the
+# flags makes the package build and link afresh whenever they differ.
+stamp=$(cat "$prefix"/include/absolute_url*.h "$prefix"/lib/libabsolute_url.* | sha256sum | cut -c1-16)
+export CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$stamp"
 # The static library needs nothing beyond the C library, so the plain and
 # the static link lines are the same.
 echo "pkg-config: $(pkg-config --cflags --libs absolute_url) (static: $(pkg-config --static --libs absolute_url))"
