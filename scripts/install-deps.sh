@@ -22,12 +22,13 @@
 #   scripts/install-deps.sh subproject     the FetchContent check (git)
 #   scripts/install-deps.sh coverage       line coverage (gcovr)
 #   scripts/install-deps.sh lint           the static analysers and linters
+#   scripts/install-deps.sh go             the Go module, built against an install of the library
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -58,8 +59,9 @@ valgrind=("${selftest[@]}" valgrind)
 subproject=("${selftest[@]}" git)
 coverage=("${tests[@]}" gcovr)
 lint=(git shellcheck pyflakes3 codespell clang-format cppcheck clang-tidy)
+go=(build-essential cmake pkg-config golang-go)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
-    "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}")
+    "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -81,6 +83,7 @@ for mode in "$@"; do
     subproject) packages+=("${subproject[@]}") ;;
     coverage) packages+=("${coverage[@]}") ;;
     lint) packages+=("${lint[@]}") ;;
+    go) packages+=("${go[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac
