@@ -30,7 +30,8 @@ typedef struct PreparedBase {
 } PreparedBase;
 
 static const absoluteURLBase *preparedOf(jlong address) {
-    return &((const PreparedBase *)(uintptr_t)address)->base;
+    /* Java holds the block's address as a jlong: there is no other way back. */
+    return &((const PreparedBase *)(uintptr_t)address)->base; // NOLINT(performance-no-int-to-ptr)
 }
 
 /* The plan as Java reads it, from the status by its name: an answer's parts,
@@ -70,8 +71,15 @@ static jlong planHead(const absoluteURLBase *prepared, jlong head0, jlong head1,
     const size_t units = (size_t)length;
     size_t kept;
     size_t skipped;
-    const absoluteURLStatus status = absoluteURLPlanPreparedPrefix(
-        prepared, head, units < kHead ? units : kHead, units, &kept, &skipped);
+    /* A reference that fits in its head is planned whole, on the library's
+     * short path. */
+    if (units <= kHead) {
+        const absoluteURLStatus status =
+            absoluteURLPlanPrepared(prepared, head, units, &kept, &skipped);
+        return planOf(status, kept, skipped);
+    }
+    const absoluteURLStatus status =
+        absoluteURLPlanPreparedPrefix(prepared, head, kHead, units, &kept, &skipped);
     return planOfHead(status, kept, skipped);
 }
 
@@ -107,7 +115,7 @@ JNIEXPORT void JNICALL Java_org_absoluteurl_Native_release(JNIEnv *env, jclass t
                                                            jlong prepared) {
     (void)env;
     (void)type;
-    free((void *)(uintptr_t)prepared);
+    free((void *)(uintptr_t)prepared); // NOLINT(performance-no-int-to-ptr): see preparedOf
 }
 
 JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planHead(JNIEnv *env, jclass type,
@@ -190,7 +198,8 @@ JNIEXPORT void JNICALL Java_org_absoluteurl_Native_planAll(JNIEnv *env, jclass t
         jlong *plan = (*env)->GetPrimitiveArrayCritical(env, plans, NULL);
         if (head != NULL && length != NULL && plan != NULL) {
             for (jsize i = 0; i < count; i++) {
-                plan[i] = planHead(prepared, head[2 * i], head[2 * i + 1], length[i]);
+                const jlong *pair = head + 2 * (size_t)i;
+                plan[i] = planHead(prepared, pair[0], pair[1], length[i]);
                 if (plan[i] != PLAN_UNSETTLED)
                     continue;
                 if (pending == NULL)

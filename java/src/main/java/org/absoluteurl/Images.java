@@ -12,8 +12,7 @@ final class Images {
     private Images() {}
 
     private static int unit(String text, int i) {
-        char c = text.charAt(i);
-        return c < 0x80 ? c : 0x80;
+        return Math.min(text.charAt(i), 0x80);
     }
 
     /** The image of all of {@code text}. */
@@ -31,10 +30,11 @@ final class Images {
      * long, the first in the low byte; zero past the end of the text.
      */
     static long word(String text, int from) {
-        int end = Math.min(text.length(), from + 8);
+        int count = Math.min(text.length() - from, 8);
         long word = 0;
-        for (int i = end - 1; i >= from; i--) {
-            word = word << 8 | unit(text, i);
+        for (int i = 0; i < count; i++) {
+            // min: no branch on the kind of unit
+            word |= (long) Math.min(text.charAt(from + i), 0x80) << (8 * i);
         }
         return word;
     }
