@@ -162,7 +162,9 @@ class AbsoluteURLTest {
         String letters = "abcdefghijklmnopqrstuvwxyz".repeat(40);
         for (int n : new int[] {0, 1, 7, 8, 9, 12, 14, 15, 16, 17, 18, 24, 100, 1000}) {
             String run = letters.substring(0, n);
-            for (String tail : new String[] {"", "://x/y", ":/x", ":x", "/a", "?q", ":://x", "é"}) {
+            // U+013A and U+012F are no ':' or '/', whatever their low bytes say.
+            for (String tail : new String[] {"", "://x/y", ":/x", ":x", "/a", "?q", ":://x", "é", "\u013a//x/y",
+                "\u012fa"}) {
                 references.add(run + tail);
                 references.add(":" + run + tail);
                 references.add("::" + run + tail);
