@@ -49,17 +49,12 @@ static jlong planOf(absoluteURLStatus status, size_t kept, size_t skipped) {
     }
 }
 
-/* From the prefix form: a status that is no answer means that the head did
- * not settle the reference, and the whole of it is asked for. */
+/* From the prefix form, which may answer that the head does not settle the
+ * reference: then the whole of it is asked for. */
 static jlong planOfHead(absoluteURLStatus status, size_t kept, size_t skipped) {
-    switch (status) {
-    case ABSOLUTE_URL_OK:
-    case ABSOLUTE_URL_NO_SCHEME:
-    case ABSOLUTE_URL_NO_HOST:
-        return planOf(status, kept, skipped);
-    default:
+    if (status == ABSOLUTE_URL_UNSETTLED)
         return PLAN_UNSETTLED;
-    }
+    return planOf(status, kept, skipped);
 }
 
 static jlong planHead(const absoluteURLBase *prepared, jlong head0, jlong head1, jint length) {
