@@ -23,12 +23,13 @@
 #   scripts/install-deps.sh coverage       line coverage (gcovr)
 #   scripts/install-deps.sh lint           the static analysers and linters
 #   scripts/install-deps.sh go             the Go module, built against an install of the library
+#   scripts/install-deps.sh java           the jar over JNI, its tests (with the native suite's) and benchmark
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -60,8 +61,11 @@ subproject=("${selftest[@]}" git)
 coverage=("${tests[@]}" gcovr)
 lint=(git shellcheck pyflakes3 codespell clang-format cppcheck clang-tidy)
 go=(build-essential cmake pkg-config golang-go)
+# The jar's tests run in a build with the native suite, which they compare with.
+java=("${tests[@]}" openjdk-17-jdk-headless junit5)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
-    "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}")
+    "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
+    "${java[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -84,6 +88,7 @@ for mode in "$@"; do
     coverage) packages+=("${coverage[@]}") ;;
     lint) packages+=("${lint[@]}") ;;
     go) packages+=("${go[@]}") ;;
+    java) packages+=("${java[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac

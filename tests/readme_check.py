@@ -4,7 +4,9 @@
 block is compiled against the build's library and run, its output compared
 with the text block after it; each line of a Python or JavaScript block
 whose comment shows a value is evaluated and compared with it (or must raise
-or throw what the comment names); each `$ command` of a console block is run
+or throw what the comment names); a Java block is run as a source file with
+the build's jar (BUILD_DIR/java/absolute-url.jar) and its output compared with
+the text block after it; each `$ command` of a console block is run
 in a scratch folder, with the build's tool on PATH, and its output compared
 with the lines under it.
 
@@ -145,6 +147,19 @@ def check_js(source, package, work):
     return json.loads(got.stdout)
 
 
+def check_java(source, expected, build, work):
+    jar = build / "java" / "absolute-url.jar"
+    if not jar.is_file():
+        return [f"Java example: no {jar} (configure with -DABSOLUTE_URL_JAVA=ON)"]
+    name = re.search(r"public class (\w+)", source).group(1)
+    path = work / f"{name}.java"
+    path.write_text(source, encoding="utf-8")
+    got = run(["java", "-cp", str(jar), str(path)], cwd=work)
+    if got.returncode != 0 or got.stdout != expected:
+        return [f"Java example printed {got.stdout!r}, the README shows {expected!r}: {got.stderr}"]
+    return []
+
+
 def check_console(source, build, work):
     failures = []
     steps = []
@@ -183,6 +198,8 @@ def main():
                 failures += check_python(source, python, work)
             elif kind == "js" and package:
                 failures += check_js(source, package, work)
+            elif kind == "java":
+                failures += check_java(source, following and following[1], build, work)
             elif kind == "console":
                 failures += check_console(source, build, work)
             else:
