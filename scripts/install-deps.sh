@@ -22,8 +22,8 @@ usage() {
 [[ $# -eq 1 ]] || usage
 
 selftest=(build-essential cmake)
-python=(g++ python3-dev python3-setuptools python3-wheel python3-venv)
-tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base
+python=(g++ python3-dev python3-setuptools python3-wheel python3-venv python3-build)
+tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base git
     python3-pytest python3-build mypy)
 windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
     wine wine32:i386 wine64)

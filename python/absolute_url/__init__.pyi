@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-from typing import Generic, Iterable, List, TypeVar, Union, overload
+from typing import Generic, Iterable, List, Tuple, TypeVar, Union, overload
 
 # What counts as bytes: any object with the buffer protocol whose bytes are
 # C-contiguous; these are the usual ones.
@@ -29,6 +29,11 @@ def resolve(reference: _Bytes, base: _Bytes, *, fallback: bool = ...) -> bytes: 
 def resolve(*, url: str, base: str, fallback: bool = ...) -> str: ...
 @overload
 def resolve(*, url: _Bytes, base: _Bytes, fallback: bool = ...) -> bytes: ...
+
+@overload
+def resolve_pairs(pairs: Iterable[Tuple[str, str]], *, fallback: bool = ...) -> List[str]: ...
+@overload
+def resolve_pairs(pairs: Iterable[Tuple[_Bytes, _Bytes]], *, fallback: bool = ...) -> List[bytes]: ...
 
 class Base(Generic[_Text]):
     """A base URL prepared once for many references; immutable, equal to and

@@ -498,6 +498,32 @@ def test_resolve_many_releases_every_reference_it_takes():
     assert counts() == before
 
 
+def test_resolve_pairs_answers_each_row_in_order():
+    pages = ["http://h/d/p", "xx", "https://o/q/r?s/t"]
+    rng = random.Random(5)
+    pairs = [(rng.choice(pages), rng.choice(["a", "/b", "//c", "", "?q"])) for _ in range(300)]
+    assert absolute_url.resolve_pairs(pairs, fallback=True) == [
+        absolute_url.resolve(reference, page, fallback=True) for page, reference in pairs]
+    assert absolute_url.resolve_pairs(iter([(b"http://h/d/", b"a"), (bytearray(b"x/"), b"b")])) == [
+        b"http://h/d/a", b"x/b"]
+    assert absolute_url.resolve_pairs([]) == []
+    with pytest.raises(absolute_url.NoSchemeError):
+        absolute_url.resolve_pairs([("http://h/", "a"), ("xx", "//a")])
+
+
+def test_resolve_pairs_needs_nothing_of_dask():
+    # A plain script, where Dask cannot be imported at all.
+    script = (
+        "import sys\n"
+        "sys.modules['dask'] = sys.modules['distributed'] = None\n"
+        "from absolute_url import resolve_pairs\n"
+        "print(resolve_pairs([('http://h/d/p', 'a'), ('xx', '//b')], fallback=True))\n"
+    )
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "['http://h/d/a', '//b']\n"
+
+
 def test_resolve_many_passes_on_what_the_iterable_raises():
     class Broken(Exception):
         pass
