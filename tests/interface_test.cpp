@@ -2,6 +2,7 @@
 // The status-returning forms, C and C++, give absoluteURL's answer wherever it
 // prints nothing and the matching status where it prints, at every buffer
 // size, and print nothing themselves.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -209,16 +210,64 @@ TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
               ABSOLUTE_URL_OK);
 }
 
+// The plan from a prefix: settled as soon as the bytes given decide the
+// reference's kind, and never read past the reference's stated length, even
+// when the caller says it holds more (a fixed-size head of a short reference).
+TEST(PlanFromPrefix, SettlesAtTheFirstDecidingByteAndReadsNoFurtherThanTheReference) {
+    using support::GuardedText;
+    using support::Placement;
+    absoluteURLBase prepared;
+    absoluteURLPrepareBase(&prepared, "http://h/d/f", 12);
+    struct Case {
+        const char *prefix;
+        std::size_t given;     // bytes of the prefix passed
+        std::size_t urlLength; // the reference's stated length
+        absoluteURLStatus status;
+        std::size_t kept;
+        std::size_t skipped;
+    };
+    const Case cases[] = {
+        {"/abc", 1, 4, ABSOLUTE_URL_UNSETTLED, 0, 0},    // "/" or "//": not yet known
+        {"/abc", 2, 4, ABSOLUTE_URL_OK, 8, 0},           // "/a": an absolute path
+        {"//ab", 2, 4, ABSOLUTE_URL_OK, 5, 0},           // a network path
+        {"abc://x", 3, 7, ABSOLUTE_URL_UNSETTLED, 0, 0}, // letters: a scheme may follow
+        {"abc://x", 6, 7, ABSOLUTE_URL_OK, 0, 0},
+        {"ab", 12, 2, ABSOLUTE_URL_OK, 11, 0},    // longer than the reference
+        {"ab://x", 6, 2, ABSOLUTE_URL_OK, 11, 0}, // bytes past it not taken in
+        {"::a", 12, 3, ABSOLUTE_URL_OK, 11, 2},
+        {"", 12, 0, ABSOLUTE_URL_OK, 11, 0},
+    };
+    for (const Case &c : cases) {
+        // The bytes the caller holds end against a guard page: reading past
+        // what was given, or past the reference, faults.
+        const std::size_t held = std::min({c.given, c.urlLength, std::strlen(c.prefix)});
+        const GuardedText text(
+            std::string_view(
+                c.prefix, c.given > c.urlLength ? held : std::min(c.given, std::strlen(c.prefix))),
+            Placement::againstEnd);
+        std::size_t kept = 99;
+        std::size_t skipped = 99;
+        const std::string form = std::string("prefix ") + c.prefix + " given " +
+                                 std::to_string(c.given) + " of " + std::to_string(c.urlLength);
+        EXPECT_EQ(absoluteURLPlanPreparedPrefix(&prepared, text.data(), c.given, c.urlLength, &kept,
+                                                &skipped),
+                  c.status)
+            << form;
+        EXPECT_EQ(kept, c.kept) << form;
+        EXPECT_EQ(skipped, c.skipped) << form;
+    }
+}
+
 TEST(StatusText, NamesEveryStatusAndNeverAnswersNull) {
-    const absoluteURLStatus statuses[] = {ABSOLUTE_URL_OK, ABSOLUTE_URL_NO_SCHEME,
-                                          ABSOLUTE_URL_NO_HOST, ABSOLUTE_URL_NO_MEMORY,
-                                          ABSOLUTE_URL_TOO_SMALL};
+    const absoluteURLStatus statuses[] = {ABSOLUTE_URL_OK,        ABSOLUTE_URL_NO_SCHEME,
+                                          ABSOLUTE_URL_NO_HOST,   ABSOLUTE_URL_NO_MEMORY,
+                                          ABSOLUTE_URL_TOO_SMALL, ABSOLUTE_URL_UNSETTLED};
     std::set<std::string> texts;
     for (const auto status : statuses) {
         ASSERT_NE(absoluteURLStatusText(status), nullptr);
         texts.insert(absoluteURLStatusText(status));
     }
-    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts.size(), 6u);
     const int outside = 7; // within the enumeration's range, named by none
     EXPECT_STREQ(absoluteURLStatusText(static_cast<absoluteURLStatus>(outside)), "unknown status");
     EXPECT_STREQ(absolute_url::statusText(absolute_url::Status::noHost),

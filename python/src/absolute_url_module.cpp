@@ -161,6 +161,7 @@ PyObject *resolveWith(const ModuleState *state, Into into, PyObject *reference,
         raiseUnlent(state, status, reference, referenceText);
         return nullptr;
     case ABSOLUTE_URL_NO_MEMORY:
+    case ABSOLUTE_URL_UNSETTLED: // no buffer form answers it
         break;
     }
     return PyErr_NoMemory();
