@@ -302,20 +302,24 @@ TEST(CppBase, OwnsItsText) {
 
 // A link rewritten in place: the reference, the base or both view the string
 // that receives the answer (even its terminator alone), which must still be
-// read as it stood. Each row runs with the answer outgrowing the string, whose
-// storage then moves, and within its capacity, where the answer is written
-// over what it reads.
+// read as it stood. Short answers and answers longer than any stack buffer;
+// each row runs with the answer outgrowing the string, whose storage then
+// moves, and within its capacity, where the answer is written over what it
+// reads.
 TEST(CppResolveInto, ReadsInputsThatViewTheOutputBeforeWritingIt) {
     using absolute_url::Status;
-    using namespace std::string_view_literals;
+    using namespace std::string_literals;
     static const absolute_url::Base page{"http://example.com/dir/page.html"};
     static const absolute_url::Base host{"http://h/"};
+    static const std::string longDirectory = "http://h/" + std::string(300, 'd') + "/";
+    static const std::string longName(300, 'n');
+    static const absolute_url::Base longBase{longDirectory + "f"};
     const struct {
         const char *what;
         std::string out;
         Status (*into)(std::string &out);
         Status status;
-        std::string_view answer;
+        std::string answer;
     } rows[] = {
         {"the reference is the output", "img/a.png",
          [](std::string &s) { return absolute_url::resolveInto(s, s, "http://example.com/dir/p"); },
@@ -334,10 +338,22 @@ TEST(CppResolveInto, ReadsInputsThatViewTheOutputBeforeWritingIt) {
              return absolute_url::resolveInto(s, std::string_view(s.data() + s.size(), 1),
                                               "http://h/d/f");
          },
-         Status::ok, "http://h/d/\0"sv},
+         Status::ok, "http://h/d/\0"s},
         {"a failure empties the output", "//a",
          [](std::string &s) { return absolute_url::resolveInto(s, s, "xx"); }, Status::noScheme,
          ""},
+        {"a long answer: the reference is the output", longName,
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "http://h/d/f"); }, Status::ok,
+         "http://h/d/" + longName},
+        {"a long answer: the base is the output", longDirectory,
+         [](std::string &s) { return absolute_url::resolveInto(s, "abcdefgh", s); }, Status::ok,
+         longDirectory + "abcdefgh"},
+        {"a long answer: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return absolute_url::resolveInto(s, std::string_view(s.data() + s.size(), 1),
+                                              longDirectory + "f");
+         },
+         Status::ok, longDirectory + "\0"s},
         {"Base: the reference is the output", "::/about",
          [](std::string &s) { return page.resolveInto(s, s); }, Status::ok,
          "http://example.com/about"},
@@ -348,10 +364,17 @@ TEST(CppResolveInto, ReadsInputsThatViewTheOutputBeforeWritingIt) {
          [](std::string &s) {
              return host.resolveInto(s, std::string_view(s.data() + s.size(), 1));
          },
-         Status::ok, "http://h/\0"sv},
+         Status::ok, "http://h/\0"s},
+        {"Base, a long answer: the reference is the output", longName,
+         [](std::string &s) { return host.resolveInto(s, s); }, Status::ok, "http://h/" + longName},
+        {"Base, a long answer: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return longBase.resolveInto(s, std::string_view(s.data() + s.size(), 1));
+         },
+         Status::ok, longDirectory + "\0"s},
     };
     for (const auto &row : rows) {
-        for (const std::size_t reserve : {std::size_t{0}, std::size_t{100}}) {
+        for (const std::size_t reserve : {std::size_t{0}, std::size_t{1000}}) {
             SCOPED_TRACE(std::string(row.what) + (reserve == 0
                                                       ? ", the answer outgrowing the string"
                                                       : ", within its capacity"));
