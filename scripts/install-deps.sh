@@ -38,8 +38,8 @@ usage() {
 
 selftest=(build-essential cmake)
 install=("${selftest[@]}" pkg-config man-db)
-python=(g++ python3-dev python3-setuptools python3-wheel python3-venv)
-tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base
+python=(g++ python3-dev python3-setuptools python3-wheel python3-venv python3-build)
+tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base git
     python3-pytest python3-build mypy)
 # A cross build needs the MinGW compiler, GoogleTest's sources and make; its
 # tests need Wine, the locales Wine takes its code pages from, and Python for

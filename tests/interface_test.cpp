@@ -300,35 +300,89 @@ TEST(CppBase, OwnsItsText) {
     EXPECT_EQ(copy.text(), "http://h/d/f");
 }
 
-// A link rewritten in place: the reference (or the base) is a view of the
-// string that receives the answer, which must still be read as it stood.
+// A link rewritten in place: the reference, the base or both view the string
+// that receives the answer (even its terminator alone), which must still be
+// read as it stood. Short answers and answers longer than any stack buffer;
+// each row runs with the answer outgrowing the string, whose storage then
+// moves, and within its capacity, where the answer is written over what it
+// reads.
 TEST(CppResolveInto, ReadsInputsThatViewTheOutputBeforeWritingIt) {
-    const std::string base = "http://example.com/dir/page.html";
-    const absolute_url::Base prepared{base};
-    for (const std::size_t reserve : {std::size_t{0}, std::size_t{100}}) {
-        SCOPED_TRACE(reserve == 0 ? "the answer outgrows the string" : "within its capacity");
-        std::string s = "img/a.png";
-        s.reserve(reserve);
-        EXPECT_EQ(absolute_url::resolveInto(s, s, base), absolute_url::Status::ok);
-        EXPECT_EQ(s, "http://example.com/dir/img/a.png");
-
-        s = "::/about";
-        s.reserve(reserve);
-        EXPECT_EQ(prepared.resolveInto(s, s), absolute_url::Status::ok);
-        EXPECT_EQ(s, "http://example.com/about");
-
-        // A part of the string, and the base held in it too.
-        s = "http://h/d/f x/y";
-        s.reserve(reserve);
-        const std::string_view view = s;
-        EXPECT_EQ(absolute_url::resolveInto(s, view.substr(13), view.substr(0, 12)),
-                  absolute_url::Status::ok);
-        EXPECT_EQ(s, "http://h/d/x/y");
-
-        s = "//a";
-        s.reserve(reserve);
-        EXPECT_EQ(absolute_url::resolveInto(s, s, "xx"), absolute_url::Status::noScheme);
-        EXPECT_EQ(s, "");
+    using absolute_url::Status;
+    using namespace std::string_literals;
+    static const absolute_url::Base page{"http://example.com/dir/page.html"};
+    static const absolute_url::Base host{"http://h/"};
+    static const std::string longDirectory = "http://h/" + std::string(300, 'd') + "/";
+    static const std::string longName(300, 'n');
+    static const absolute_url::Base longBase{longDirectory + "f"};
+    const struct {
+        const char *what;
+        std::string out;
+        Status (*into)(std::string &out);
+        Status status;
+        std::string answer;
+    } rows[] = {
+        {"the reference is the output", "img/a.png",
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "http://example.com/dir/p"); },
+         Status::ok, "http://example.com/dir/img/a.png"},
+        {"the base is the output", "http://h/d/",
+         [](std::string &s) { return absolute_url::resolveInto(s, "abcdefgh", s); }, Status::ok,
+         "http://h/d/abcdefgh"},
+        {"both are parts of the output", "http://h/d/f x/y",
+         [](std::string &s) {
+             const std::string_view view = s;
+             return absolute_url::resolveInto(s, view.substr(13), view.substr(0, 12));
+         },
+         Status::ok, "http://h/d/x/y"},
+        {"the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return absolute_url::resolveInto(s, std::string_view(s.data() + s.size(), 1),
+                                              "http://h/d/f");
+         },
+         Status::ok, "http://h/d/\0"s},
+        {"a failure empties the output", "//a",
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "xx"); }, Status::noScheme,
+         ""},
+        {"a long answer: the reference is the output", longName,
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "http://h/d/f"); }, Status::ok,
+         "http://h/d/" + longName},
+        {"a long answer: the base is the output", longDirectory,
+         [](std::string &s) { return absolute_url::resolveInto(s, "abcdefgh", s); }, Status::ok,
+         longDirectory + "abcdefgh"},
+        {"a long answer: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return absolute_url::resolveInto(s, std::string_view(s.data() + s.size(), 1),
+                                              longDirectory + "f");
+         },
+         Status::ok, longDirectory + "\0"s},
+        {"Base: the reference is the output", "::/about",
+         [](std::string &s) { return page.resolveInto(s, s); }, Status::ok,
+         "http://example.com/about"},
+        // Longer than the kept part, so that the base's bytes land on it.
+        {"Base: the reference is the output and outlasts the kept part", "abcdefghijk",
+         [](std::string &s) { return host.resolveInto(s, s); }, Status::ok, "http://h/abcdefghijk"},
+        {"Base: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return host.resolveInto(s, std::string_view(s.data() + s.size(), 1));
+         },
+         Status::ok, "http://h/\0"s},
+        {"Base, a long answer: the reference is the output", longName,
+         [](std::string &s) { return host.resolveInto(s, s); }, Status::ok, "http://h/" + longName},
+        {"Base, a long answer: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return longBase.resolveInto(s, std::string_view(s.data() + s.size(), 1));
+         },
+         Status::ok, longDirectory + "\0"s},
+    };
+    for (const auto &row : rows) {
+        for (const std::size_t reserve : {std::size_t{0}, std::size_t{1000}}) {
+            SCOPED_TRACE(std::string(row.what) + (reserve == 0
+                                                      ? ", the answer outgrowing the string"
+                                                      : ", within its capacity"));
+            std::string s = row.out;
+            s.reserve(reserve);
+            EXPECT_EQ(row.into(s), row.status);
+            EXPECT_EQ(escaped(s), escaped(row.answer));
+        }
     }
 }
 

@@ -118,15 +118,21 @@ def commented(source, mark):
 def check_python(source, python, work):
     rows = commented(source, "#")
     if any(line[:1].isspace() for line in source.splitlines()):
-        # A program rather than a session (the Dask example): run whole, in a
-        # folder that holds the links/*.tsv it reads, and it must write answers.
+        # A program rather than a session (the Dask example): saved as a file
+        # and run as a user runs it (its worker processes import that file
+        # again), in a folder that holds the links/*.tsv it reads; it must
+        # write every answer, each row ending with LF, so that the files put
+        # one after another keep their rows apart.
         (work / "links").mkdir(exist_ok=True)
         (work / "links" / "a.tsv").write_text("http://h/d/p\timg/a.png\nxx\t//a\n", encoding="utf-8")
-        got = run([python, "-c", source], cwd=work)
+        (work / "links" / "b.tsv").write_text("https://o/q\t/r\n", encoding="utf-8")
+        program = work / "readme_program.py"
+        program.write_text(source, encoding="utf-8")
+        got = run([python, str(program)], cwd=work)
         answers = sorted((work / "answered").glob("*.tsv"))
         written = "".join(path.read_text(encoding="utf-8") for path in answers)
-        if got.returncode != 0 or written.splitlines() != ["http://h/d/p\timg/a.png\thttp://h/d/img/a.png",
-                                                           "xx\t//a\t//a"]:
+        if got.returncode != 0 or written != ("http://h/d/p\timg/a.png\thttp://h/d/img/a.png\n"
+                                              "xx\t//a\t//a\nhttps://o/q\t/r\thttps://o/r\n"):
             return [f"Python program: status {got.returncode}, wrote {written!r}: {got.stderr[-2000:]}"]
         return []
     got = run([python, "-c", PY_RUNNER], input=json.dumps(rows))
