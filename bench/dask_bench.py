@@ -33,16 +33,18 @@ def generate(folder, rows, files):
 
 
 def one_process(folder):
+    """The rows answered by the example's own partition function, file by
+    file, in this process."""
     count = 0
     for path in sorted(folder.glob("*.tsv")):
         with open(path, encoding="utf-8") as rows:
-            count += len(dask_links.resolve_rows(rows))
+            count += sum(text.count("\n") for text in dask_links.resolve_rows(rows))
     return count
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rows", type=int, default=2_000_000)
+    parser.add_argument("--rows", type=int, default=1_000_000)
     parser.add_argument("--files", type=int, default=40)
     options = parser.parse_args()
     with tempfile.TemporaryDirectory() as scratch:

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: MIT
 // The npm package against new URL(reference, base).href, per reference, on
 // the link sets of bench/links, in one run: the fastest of several rounds of
-// each, through the public API with strings in and out, and how many of
-// new URL's answers differ (or throw). With --native BUILD_DIR, the C
-// library's prepared buffer form and absoluteURL on the same sets, from the
-// benchmark of that build, beside them.
+// each, through the public API with strings in and out, one character of
+// every answer read, and how many of new URL's answers differ (or throw).
+// With --native BUILD_DIR, the C library's prepared buffer form and
+// absoluteURL on the same sets, from the benchmark of that build, beside
+// them.
 //
 // Usage: node bench/js_bench.mjs PACKAGE_DIR [--native BUILD_DIR] [--rounds N]
 import { readFileSync } from "node:fs";
@@ -79,6 +80,10 @@ function nativeFigures(build) {
   return figures;
 }
 
+// One character of every answer is read, as any user of it does: an answer
+// joined from two slices is made whole only when it is first read, where
+// new URL's href is whole already.
+const read = (answer) => answer.charCodeAt(answer.length >> 1);
 let sink = 0;
 const figures = native ? nativeFigures(native) : {};
 console.log(`node ${process.versions.node}, ${pkg.version}`);
@@ -86,12 +91,20 @@ console.log(`${"links".padEnd(15)}${"contender".padEnd(30)}${"ns/ref".padStart(9
 for (const name of ["realistic", "documentation"]) {
   const { base, references } = linkSet(name);
   const prepared = new pkg.Base(base);
+  const parts = references.map((r) => {
+    const answer = pkg.resolve(r, base);
+    const kept = answer.length - r.length;
+    return kept >= 0 && answer.slice(kept) === r ? [base.slice(0, kept), r] : [answer.slice(0, 8), answer.slice(8)];
+  });
   const differing = references.filter((r) => whatwg(r, base) !== pkg.resolve(r, base)).length;
   const contenders = [
-    ["new URL(ref, base).href", () => { for (const r of references) sink += whatwg(r, base)?.length ?? 0; }],
-    ["resolve", () => { for (const r of references) sink += pkg.resolve(r, base).length; }],
-    ["Base.resolve", () => { for (const r of references) sink += prepared.resolve(r).length; }],
-    ["Base.resolveMany", () => { sink += prepared.resolveMany(references).length; }],
+    ["new URL(ref, base).href", () => { for (const r of references) sink += read(whatwg(r, base) ?? "?"); }],
+    ["resolve", () => { for (const r of references) sink += read(pkg.resolve(r, base)); }],
+    ["Base.resolve", () => { for (const r of references) sink += read(prepared.resolve(r)); }],
+    ["Base.resolveMany", () => { for (const a of prepared.resolveMany(references)) sink += read(a); }],
+    // The least a splice in JavaScript does: the answer joined from its two
+    // parts, already known, and read.
+    ["floor: known parts joined", () => { for (const [prefix, rest] of parts) sink += read(prefix + rest); }],
   ];
   const times = measureAll(contenders, references.length);
   const urlNs = times[0];

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """absolute_url from Python against urllib.parse.urljoin, per reference, on
-the link sets of bench/links in the same run: the fastest of several
-repetitions of each, and how many of urljoin's answers differ.
+the link sets of bench/links in the same run, each answer read: the fastest
+of several repetitions of each, and how many of urljoin's answers differ.
 
 Usage: python_bench.py [--repeat N] [--json FILE]
 (run with an interpreter that has the absolute_url package installed)
@@ -28,15 +28,16 @@ def link_set(name):
 
 
 def contenders(base, references):
-    """Each contender as a function that resolves every reference once."""
+    """Each contender as a function that resolves every reference once and
+    reads the last character of each answer, as any user of it does."""
     prepared = absolute_url.Base(base)
     resolve = absolute_url.resolve
     one = prepared.resolve
     return {
-        "urllib.parse.urljoin": lambda: [urljoin(base, r) for r in references],
-        "absolute_url.resolve": lambda: [resolve(r, base) for r in references],
-        "Base.resolve": lambda: [one(r) for r in references],
-        "Base.resolve_many": lambda: prepared.resolve_many(references),
+        "urllib.parse.urljoin": lambda: [urljoin(base, r)[-1:] for r in references],
+        "absolute_url.resolve": lambda: [resolve(r, base)[-1:] for r in references],
+        "Base.resolve": lambda: [one(r)[-1:] for r in references],
+        "Base.resolve_many": lambda: [a[-1:] for a in prepared.resolve_many(references)],
     }
 
 
@@ -60,8 +61,8 @@ def main():
     for name in ("realistic", "documentation"):
         base, references = link_set(name)
         runs = contenders(base, references)
-        answers = runs["Base.resolve_many"]()
-        differing = sum(a != b for a, b in zip(runs["urllib.parse.urljoin"](), answers))
+        answers = absolute_url.Base(base).resolve_many(references)
+        differing = sum(urljoin(base, r) != a for r, a in zip(references, answers))
         urljoin_ns = None
         for contender, round_trip in runs.items():
             ns = measure(round_trip, len(references), options.repeat)

@@ -17,6 +17,12 @@ absolute_url_add_locales(absolute_url_locales "${CMAKE_BINARY_DIR}/locales"
     "zh_CN.GBK:zh_CN:GBK"
     "ko_KR.EUC-KR:ko_KR:EUC-KR")
 set(ABSOLUTE_URL_TEST_ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locales")
+# What a test writes in a scratch folder (pytest's, the Dask workers'), and
+# pip's cache of the wheels it builds, stay in the build tree too.
+set(ABSOLUTE_URL_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")
+file(MAKE_DIRECTORY "${ABSOLUTE_URL_TEST_TMPDIR}")
+list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT "TMPDIR=${ABSOLUTE_URL_TEST_TMPDIR}"
+    "PIP_CACHE_DIR=${CMAKE_BINARY_DIR}/pip-cache")
 if(ABSOLUTE_URL_SANITIZE)
     list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
@@ -34,12 +40,18 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     # Wine writes its prefix, and desktop files and menus under HOME and the
     # XDG folders: all of them are kept inside the build tree. Without Mono,
     # Gecko and the menu builder, nothing is fetched or added to a desktop.
+    # Console programs need no fonts: a fontconfig setup of none, whose cache
+    # lies here, keeps root's Wine from writing the system's font caches.
+    # Only wineserver's socket folder, /tmp/.wine-UID, cannot be moved.
     set(wine_home "${CMAKE_BINARY_DIR}/wine-home")
+    file(WRITE "${wine_home}/fonts.conf" "<?xml version=\"1.0\"?>\n"
+        "<fontconfig><cachedir>${wine_home}/cache/fontconfig</cachedir></fontconfig>\n")
     list(APPEND ABSOLUTE_URL_TEST_ENVIRONMENT
         "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" "WINEDEBUG=-all"
         "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d"
         "HOME=${wine_home}" "XDG_CONFIG_HOME=${wine_home}/config"
-        "XDG_DATA_HOME=${wine_home}/data" "XDG_CACHE_HOME=${wine_home}/cache")
+        "XDG_DATA_HOME=${wine_home}/data" "XDG_CACHE_HOME=${wine_home}/cache"
+        "FONTCONFIG_FILE=${wine_home}/fonts.conf")
     find_program(ABSOLUTE_URL_WINEBOOT wineboot REQUIRED)
     add_test(NAME wine_prefix
         COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${ABSOLUTE_URL_WINEBOOT})

@@ -13,15 +13,19 @@ check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 
 # The plan forms, which the JavaScript layer uses, and the prepared buffer
 # form; the allocating and one-shot buffer forms stay out (the plan forms give
-# the same answers), so that the module stays under 16 KB.
+# the same answers), so that the module stays under 16 KB. The layout
+# functions (js/wasm/layout.c) tell the layer the size of a prepared base and
+# the statuses, so that it writes none of them down itself.
 set(exports
     malloc free
     absoluteURLVersion absoluteURLStatusText
     absoluteURLPrepareBase absoluteURLResolvePreparedInto
-    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix)
+    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
+    absoluteURLBaseSize absoluteURLStatusOk absoluteURLStatusNoScheme absoluteURLStatusNoHost
+    absoluteURLStatusUnsettled)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
-add_executable(absolute_url_wasm src/resolve.cpp)
+add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c)
 set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
 target_include_directories(absolute_url_wasm PRIVATE include src)
 target_compile_definitions(absolute_url_wasm PRIVATE _GNU_SOURCE CORE_COMPACT=1
@@ -61,6 +65,12 @@ add_custom_target(absolute_url_npm ALL DEPENDS "${package}/package.json")
 option(ABSOLUTE_URL_JS_TESTS "Test the npm package (nodejs npm node-typescript chromium)" ON)
 option(ABSOLUTE_URL_JS_STRICT "Fail the npm package's test when any part of it is skipped" OFF)
 set(ABSOLUTE_URL_NATIVE_TOOL "" CACHE FILEPATH "A native absolute-url, for the fuzz corpus test")
+if(ABSOLUTE_URL_NATIVE_TOOL AND NOT EXISTS "${ABSOLUTE_URL_NATIVE_TOOL}")
+    message(FATAL_ERROR "ABSOLUTE_URL_NATIVE_TOOL: there is no ${ABSOLUTE_URL_NATIVE_TOOL}; build the "
+        "native tool first (cmake -S . -B build -DBUILD_TESTING=OFF && cmake --build build --target "
+        "absolute_url_cli makes build/tool/absolute-url) or leave the option empty (the fuzz-corpus "
+        "test is then skipped)")
+endif()
 if(ABSOLUTE_URL_JS_TESTS)
     find_program(ABSOLUTE_URL_NODE node)
     if(NOT ABSOLUTE_URL_NODE)
@@ -71,7 +81,7 @@ if(ABSOLUTE_URL_JS_TESTS)
     add_test(NAME absolute_url_js
         COMMAND ${ABSOLUTE_URL_NODE} --test --test-reporter=tap "${PROJECT_SOURCE_DIR}/js/test/")
     set_tests_properties(absolute_url_js PROPERTIES TIMEOUT 300
-        ENVIRONMENT "ABSOLUTE_URL_PACKAGE=${package};ABSOLUTE_URL_NATIVE_TOOL=${ABSOLUTE_URL_NATIVE_TOOL}")
+        ENVIRONMENT "ABSOLUTE_URL_PACKAGE=${package};ABSOLUTE_URL_NATIVE_TOOL=${ABSOLUTE_URL_NATIVE_TOOL};ABSOLUTE_URL_CMAKE=${CMAKE_COMMAND}")
     if(ABSOLUTE_URL_JS_STRICT)
         set_tests_properties(absolute_url_js PROPERTIES FAIL_REGULAR_EXPRESSION "# skipped [1-9]")
     endif()

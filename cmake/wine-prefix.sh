@@ -3,9 +3,9 @@
 # Makes the tests' Wine prefix once, inside the build tree, and keeps it
 # small: Wine copies each of its builtin DLLs and programs into a new prefix
 # (over a gigabyte for 32 and 64 bits); those that are the same as the
-# installed ones become links to them. The environment (HOME, XDG_*,
-# WINEPREFIX) comes from the test's properties, so that nothing is written
-# outside the build tree.
+# installed ones become links to them. The environment (HOME, XDG_*, TMPDIR,
+# FONTCONFIG_FILE, WINEPREFIX) comes from the test's properties, so that
+# nothing is written outside the build tree.
 # Usage: wine-prefix.sh WINEBOOT
 set -euo pipefail
 wineboot=$1
@@ -14,7 +14,7 @@ stamp="$prefix/.absolute_url-prefix"
 [[ -f $stamp ]] && exit 0
 
 rm -rf "$prefix"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "${TMPDIR:-/tmp}"
 "$wineboot" -i
 # wineboot returns before the server has written everything out.
 wineserver=$(dirname "$(command -v "$wineboot")")/wineserver

@@ -10,7 +10,6 @@
 #define ABSOLUTE_URL_HPP
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,157 +49,91 @@ inline bool overlaps(const std::string &s, std::string_view text) noexcept {
     return !text.empty() && at <= begin + s.size() && begin < at + text.size();
 }
 
-// What the C plan forms tell: the status, and the answer's parts.
-struct Planned {
-    absoluteURLStatus status;
-    std::size_t kept;    // bytes of the base
-    std::size_t skipped; // leading bytes of the reference left out
-};
+// The answers that the C buffer forms write on the stack, to be taken from
+// there by a string; a longer one is measured by that call and then written
+// into its string by a second.
+constexpr std::size_t kStackAnswer = 256;
 
-// The C forms set every member, failing or not.
-inline Planned plan(std::string_view url, std::string_view base) noexcept {
-    Planned planned; // NOLINT(cppcoreguidelines-pro-type-member-init)
-    planned.status = absoluteURLPlan(url.data(), url.size(), base.data(), base.size(),
-                                     &planned.kept, &planned.skipped);
-    return planned;
-}
-
-inline Planned plan(const absoluteURLBase &prepared, std::string_view url) noexcept {
-    Planned planned; // NOLINT(cppcoreguidelines-pro-type-member-init)
-    planned.status =
-        absoluteURLPlanPrepared(&prepared, url.data(), url.size(), &planned.kept, &planned.skipped);
-    return planned;
-}
-
-// Copies `n` bytes between storage that does not overlap. Answers and their
-// parts are short: up to 32 bytes move without a call into the C library, by
-// loads of the widest size that fits taken from both ends (they may cover the
-// same bytes twice). `from` may be null when `n` is 0.
-// GCC, once this is inlined where `from` is a short array, warns of the
-// wider loads on paths that `n` never takes.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#if __GNUC__ >= 11
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#endif
-#endif
-inline void copyBytes(char *to, const char *from, std::size_t n) noexcept {
-    struct Block {
-        unsigned char bytes[16];
-    };
-    if (n <= 16) { // the usual reference: tested first
-        if (n >= 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        } else if (n >= 4) {
-            std::uint32_t a, b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else if (n > 0) {
-            const char first = from[0], middle = from[n / 2], last = from[n - 1];
-            to[0] = first;
-            to[n / 2] = middle;
-            to[n - 1] = last;
-        }
-    } else if (n <= 32) { // the usual kept part of a base
-        Block a, b;
-        std::memcpy(&a, from, 16);
-        std::memcpy(&b, from + n - 16, 16);
-        std::memcpy(to, &a, 16);
-        std::memcpy(to + n - 16, &b, 16);
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-// Writes an answer at `to`: the first `kept` bytes of `base`, then `rest`.
-inline void copyAnswer(char *to, const char *base, std::size_t kept, const char *rest,
-                       std::size_t restLength) noexcept {
-    copyBytes(to, base, kept);
-    copyBytes(to + kept, rest, restLength);
-}
-
-// The planned answer in a new string of exactly its size; may throw.
-inline std::string joined(const Planned &planned, std::string_view base, std::string_view url) {
-    const std::size_t restLength = url.size() - planned.skipped;
-    std::string text(planned.kept + restLength, '\0');
-    copyAnswer(&text[0], base.data(), planned.kept, url.data() + planned.skipped, restLength);
-    return text;
-}
-
-// Writes the planned answer into `out`, reusing its capacity. When an input
-// views `out` itself (`apart`), the answer is built apart and then takes
-// out's place.
-inline Status spliceInto(std::string &out, const Planned &planned, std::string_view base,
-                         std::string_view url, bool apart) noexcept {
-    if (planned.status != ABSOLUTE_URL_OK) {
-        out.clear();
-        return static_cast<Status>(planned.status);
-    }
-    const char *const rest = url.data() + planned.skipped;
-    const std::size_t restLength = url.size() - planned.skipped;
-    const std::size_t length = planned.kept + restLength;
-    const std::size_t had = out.size();
+// `into(buffer, size, length)` is a C buffer form with its inputs bound.
+// Replaces the contents of `out`, reusing its capacity: the answer on
+// Status::ok, empty otherwise. When an input views `out` (`apart`), a long
+// answer is built apart and then takes out's place.
+template <typename Into> Status resolveInto(std::string &out, Into into, bool apart) noexcept {
+    char stack[kStackAnswer];
+    std::size_t length = 0;
+    const absoluteURLStatus status = into(stack, sizeof stack, &length);
     try {
-        if (apart) {
-            std::string fresh = joined(planned, base, url);
-            out.swap(fresh);
+        if (status == ABSOLUTE_URL_OK) {
+            out.clear(); // so that append copies into the storage that `out` has
+            out.append(stack, length);
             return Status::ok;
         }
-        if (length <= had) {
-            out.erase(length);
-            copyAnswer(&out[0], base.data(), planned.kept, rest, restLength);
+        if (status == ABSOLUTE_URL_TOO_SMALL) {
+            std::string fresh;
+            std::string &to = apart ? fresh : out;
+            to.resize(length);
+            static_cast<void>(into(&to[0], length + 1, nullptr));
+            if (apart)
+                out.swap(fresh);
             return Status::ok;
         }
-        // C++17 cannot lengthen a string without writing the new bytes: the
-        // reference's part is appended after as much of the base's as `out`
-        // can hold, which is then written over it.
-        if (had >= planned.kept)
-            out.erase(planned.kept);
-        else
-            out.append(base.data() + had, planned.kept - had);
-        out.append(rest, restLength);
     } catch (...) {
         out.clear();
         return Status::noMemory;
     }
-    copyBytes(&out[0], base.data(), had < planned.kept ? had : planned.kept);
-    return Status::ok;
+    out.clear();
+    return static_cast<Status>(status);
 }
 
-// The planned answer in a new string of exactly its size.
-inline Result spliceNew(const Planned &planned, std::string_view base, std::string_view url) {
-    if (planned.status != ABSOLUTE_URL_OK)
-        return Result{static_cast<Status>(planned.status), std::string()};
+// The answer of `into`, as above, in a new string of exactly its size.
+template <typename Into> Result resolveNew(Into into) {
+    char stack[kStackAnswer];
+    std::size_t length = 0;
+    const absoluteURLStatus status = into(stack, sizeof stack, &length);
     try {
-        return Result{Status::ok, joined(planned, base, url)};
+        if (status == ABSOLUTE_URL_OK)
+            return Result{Status::ok, std::string(stack, length)};
+        if (status == ABSOLUTE_URL_TOO_SMALL) {
+            std::string text(length, '\0');
+            static_cast<void>(into(&text[0], length + 1, nullptr));
+            return Result{Status::ok, std::move(text)};
+        }
     } catch (...) {
         return Result{Status::noMemory, std::string()};
     }
+    return Result{static_cast<Status>(status), std::string()};
+}
+
+// The one-shot C buffer form over a reference and a base.
+inline auto oneShot(std::string_view reference, std::string_view base) noexcept {
+    return [reference, base](char *buffer, std::size_t size, std::size_t *length) noexcept {
+        return absoluteURLResolveInto(buffer, size, length, reference.data(), reference.size(),
+                                      base.data(), base.size());
+    };
+}
+
+// The prepared C buffer form over a reference.
+inline auto prepared(const absoluteURLBase &base, std::string_view reference) noexcept {
+    return [&base, reference](char *buffer, std::size_t size, std::size_t *length) noexcept {
+        return absoluteURLResolvePreparedInto(&base, buffer, size, length, reference.data(),
+                                              reference.size());
+    };
 }
 
 } // namespace detail
 
-// Resolves `url` against `base` into `out`, replacing its contents and
-// reusing its capacity: the answer on Status::ok, empty otherwise. `url` and
-// `base` may view `out` itself (resolving a link in place).
-inline Status resolveInto(std::string &out, std::string_view url, std::string_view base) noexcept {
-    return detail::spliceInto(out, detail::plan(url, base), base, url,
-                              detail::overlaps(out, url) || detail::overlaps(out, base));
+// Resolves `reference` against `base` into `out`, replacing its contents and
+// reusing its capacity: the answer on Status::ok, empty otherwise.
+// `reference` and `base` may view `out` itself (resolving a link in place).
+inline Status resolveInto(std::string &out, std::string_view reference,
+                          std::string_view base) noexcept {
+    return detail::resolveInto(out, detail::oneShot(reference, base),
+                               detail::overlaps(out, reference) || detail::overlaps(out, base));
 }
 
-// Resolves `url` against `base`.
-inline Result resolve(std::string_view url, std::string_view base) {
-    return detail::spliceNew(detail::plan(url, base), base, url);
+// Resolves `reference` against `base`.
+inline Result resolve(std::string_view reference, std::string_view base) {
+    return detail::resolveNew(detail::oneShot(reference, base));
 }
 
 // A base prepared once for many references. It owns a copy of its text, so it
@@ -234,17 +167,17 @@ class Base {
     }
     ~Base() = default;
 
-    // Resolves `url` against this base.
-    Result resolve(std::string_view url) const {
-        return detail::spliceNew(detail::plan(prepared_, url), text_, url);
+    // Resolves `reference` against this base.
+    Result resolve(std::string_view reference) const {
+        return detail::resolveNew(detail::prepared(prepared_, reference));
     }
 
-    // Resolves `url` against this base into `out`, as absolute_url::resolveInto
-    // (`url` may view `out`).
-    Status resolveInto(std::string &out, std::string_view url) const noexcept {
-        // The base is this object's own: only the reference may view `out`.
-        return detail::spliceInto(out, detail::plan(prepared_, url), text_, url,
-                                  detail::overlaps(out, url));
+    // Resolves `reference` against this base into `out`, as
+    // absolute_url::resolveInto (`reference` may view `out`; the base is this
+    // object's own).
+    Status resolveInto(std::string &out, std::string_view reference) const noexcept {
+        return detail::resolveInto(out, detail::prepared(prepared_, reference),
+                                   detail::overlaps(out, reference));
     }
 
     const std::string &text() const noexcept { return text_; }

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """Builds absolute_url._native from the library's own sources: those of the
-checkout around this folder, or, in an sdist, the copy it carries in csrc/.
+checkout around this folder, or, in an sdist, the copy it carries in csrc/;
+or links it against the shared library (ABSOLUTE_URL_SHARED_LIBRARY_DIR).
 The version is the library's, read from its header."""
 import os
 import re
@@ -13,10 +14,10 @@ from setuptools.command.sdist import sdist
 
 HERE = Path(__file__).resolve().parent
 
-# What the module compiles of the library, and what an sdist carries of it.
+# What the module compiles of the library, and what an sdist carries of it:
+# these, and every header beside the splice.
 LIBRARY_FILES = [
     "src/resolve.cpp",
-    "src/splice.h",
     "include/absolute_url.h",
     "include/absolute_url_version.h",
     "LICENSE",
@@ -32,6 +33,7 @@ def library_root() -> Path:
 
 
 ROOT = library_root()
+LIBRARY_FILES += sorted(f"src/{header.name}" for header in (ROOT / "src").glob("*.h"))
 
 
 def library_version() -> str:
@@ -46,7 +48,12 @@ class SdistWithLibrary(sdist):
     """An sdist that builds on its own: the library's sources go into csrc/."""
 
     def make_release_tree(self, base_dir, files):
-        super().make_release_tree(base_dir, files)
+        # The extension names the checkout's library sources by paths that
+        # leave this folder ("../src/..."); copied as named they would land
+        # outside the release tree, in the checkout itself. They travel in
+        # csrc/ instead.
+        inside = [name for name in files if not os.path.normpath(name).startswith(os.pardir)]
+        super().make_release_tree(base_dir, inside)
         for name in LIBRARY_FILES:
             target = Path(base_dir) / "csrc" / name
             target.parent.mkdir(parents=True, exist_ok=True)
@@ -64,13 +71,26 @@ if sys.platform == "win32" and "GCC" not in sys.version:
 else:
     compile_args = ["-std=c++17", "-fvisibility=hidden"]
 
+# ABSOLUTE_URL_SHARED_LIBRARY_DIR, when set, names a folder that holds the
+# shared library (libabsolute_url.so, as libabsolute-url-dev installs it, or
+# a build's own, as the Debian packages link it): the module is then linked
+# against it instead of compiling its own copy of the splice.
+shared_library_dir = os.environ.get("ABSOLUTE_URL_SHARED_LIBRARY_DIR")
+if shared_library_dir:
+    linked = {"libraries": ["absolute_url"], "library_dirs": [shared_library_dir]}
+    library_sources = []
+else:
+    linked = {}
+    library_sources = [relative(ROOT / "src" / "resolve.cpp")]
+
 native = Extension(
     "absolute_url._native",
-    # The splice itself and the module over it.
-    sources=["src/absolute_url_module.cpp", relative(ROOT / "src" / "resolve.cpp")],
+    # The module over the splice, and the splice itself unless it is linked.
+    sources=["src/absolute_url_module.cpp", *library_sources],
     include_dirs=[relative(ROOT / "include"), relative(ROOT / "src")],
     extra_compile_args=compile_args,
     language="c++",
+    **linked,
 )
 
 setup(

@@ -1,63 +1,113 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian (or Ubuntu) packages that a task of this project needs,
-# and only those that are missing, without their recommendations; run as
-# root, or as a user with sudo.
+# Installs the Debian 12 packages that a task of this project needs, and only
+# those that are missing, without their recommendations; run as root, or as a
+# user with sudo. Each building mode has a -test (or -check) mode beside it
+# that adds what its tests need, so that a build alone pulls in no test tools.
 #
-#   scripts/install-deps.sh selftest   build the library and the self-test
-#   scripts/install-deps.sh test       ... and run the whole native test suite
-#   scripts/install-deps.sh python     build and install the Python package
-#   scripts/install-deps.sh windows    ... test suite, cross-built and run for Windows under Wine
-#   scripts/install-deps.sh wasm       the WebAssembly build and the npm package
-#   scripts/install-deps.sh debian     build, check and install the Debian packages
-#   scripts/install-deps.sh bench      the benchmark, its peers and its chart
-#   scripts/install-deps.sh dask       the Python package on a local Dask cluster
-#   scripts/install-deps.sh sqlite     ... test suite with the SQLite extension and its tests
-#   scripts/install-deps.sh postgresql ... test suite with the PostgreSQL extension, its tests
-#                                      in a throw-away cluster and its benchmark
-#   scripts/install-deps.sh ci         everything .ci/run uses
+#   scripts/install-deps.sh selftest       build the library and the self-test
+#   scripts/install-deps.sh install        ... and use it installed (pkg-config, man)
+#   scripts/install-deps.sh test           ... and run the whole native test suite
+#   scripts/install-deps.sh python         build and install the Python package
+#   scripts/install-deps.sh windows64      cross-build for 64-bit Windows, tests under Wine
+#   scripts/install-deps.sh windows        ... and for 32-bit Windows (the i386 architecture)
+#   scripts/install-deps.sh wasm           build the WebAssembly module and pack the npm package
+#   scripts/install-deps.sh wasm-test      ... and run the npm package's tests
+#   scripts/install-deps.sh debian         build the Debian packages
+#   scripts/install-deps.sh debian-check   ... lintian, and the installed packages' tests
+#   scripts/install-deps.sh bench          the benchmark, its peers and its chart
+#   scripts/install-deps.sh dask           the Python package on a local Dask cluster
+#   scripts/install-deps.sh clang          clang's sanitizers and libFuzzer
+#   scripts/install-deps.sh valgrind       the self-test under valgrind
+#   scripts/install-deps.sh subproject     the FetchContent check (git)
+#   scripts/install-deps.sh coverage       line coverage (gcovr)
+#   scripts/install-deps.sh lint           the static analysers and linters
+#   scripts/install-deps.sh go             the Go module, built against an install of the library
+#   scripts/install-deps.sh java           the jar over JNI, its tests (with the native suite's) and benchmark
+#   scripts/install-deps.sh sqlite         the SQLite extension and its tests (with the native suite's)
+#   scripts/install-deps.sh postgresql     the PostgreSQL extension, its tests in a throw-away cluster
+#                                          (with the native suite's) and its benchmark
+#   scripts/install-deps.sh ci             everything .ci/run uses
+#
+# Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|ci"
 usage() {
-    echo "usage: $0 selftest|test|python|windows|wasm|debian|bench|dask|sqlite|postgresql|ci" >&2
+    echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
 }
-[[ $# -eq 1 ]] || usage
+[[ $# -ge 1 ]] || usage
 
 selftest=(build-essential cmake)
-python=(g++ python3-dev python3-setuptools python3-wheel python3-venv)
-tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base
+install=("${selftest[@]}" pkg-config man-db)
+python=(g++ python3-dev python3-setuptools python3-wheel python3-venv python3-build)
+tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 groff-base git
     python3-pytest python3-build mypy)
-windows=("${tests[@]}" googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix
-    wine wine32:i386 wine64)
-wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
-    node-typescript chromium)
-debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools lintian
-    pkg-config man-db libsqlite3-dev sqlite3 postgresql-server-dev-15
-    postgresql-15 postgresql-common)
+# A cross build needs the MinGW compiler, GoogleTest's sources and make; its
+# tests need Wine, the locales Wine takes its code pages from, and Python for
+# the tool's test.
+windows64=(cmake make locales python3 googletest g++-mingw-w64-x86-64-posix wine wine64)
+windows=("${windows64[@]}" g++-mingw-w64-i686 wine32:i386)
+# Configure looks for node, which runs the package's tests; npm packs it.
+wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm)
+wasm_test=("${wasm[@]}" node-typescript chromium)
+debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools
+    libsqlite3-dev postgresql-server-dev-15)
+# debian/tests build the examples through pkg-config and read the manual pages,
+# and load the SQLite extension and test the PostgreSQL one in a cluster.
+debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 postgresql-common)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
 dask=("${python[@]}" python3-dask python3-distributed)
+clang=(cmake make clang libclang-rt-14-dev)
+valgrind=("${selftest[@]}" valgrind)
+subproject=("${selftest[@]}" git)
+coverage=("${tests[@]}" gcovr)
+lint=(git shellcheck pyflakes3 codespell clang-format cppcheck clang-tidy)
+go=(build-essential cmake pkg-config golang-go)
+# The jar's tests run in a build with the native suite, which they compare with.
+java=("${tests[@]}" openjdk-17-jdk-headless junit5)
 sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
 postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
     postgresql-plpython3-15)
-ci=("${windows[@]}" "${wasm[@]}" "${debian[@]}" "${bench[@]}" "${dask[@]}" "${sqlite[@]}"
-    "${postgresql[@]}" clang libclang-rt-14-dev
-    cppcheck clang-tidy clang-format gcovr shellcheck pyflakes3 codespell)
-case $1 in
-selftest) packages=("${selftest[@]}") ;;
-test) packages=("${tests[@]}") ;;
-python) packages=("${python[@]}") ;;
-windows) packages=("${windows[@]}") ;;
-wasm) packages=("${wasm[@]}") ;;
-debian) packages=("${debian[@]}") ;;
-bench) packages=("${bench[@]}") ;;
-dask) packages=("${dask[@]}") ;;
-sqlite) packages=("${sqlite[@]}") ;;
-postgresql) packages=("${postgresql[@]}") ;;
-ci) packages=("${ci[@]}") ;;
-*) usage ;;
-esac
+ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
+    "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
+    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}")
+
+packages=()
+for mode in "$@"; do
+    case $mode in
+    selftest) packages+=("${selftest[@]}") ;;
+    install) packages+=("${install[@]}") ;;
+    test) packages+=("${tests[@]}") ;;
+    python) packages+=("${python[@]}") ;;
+    windows64) packages+=("${windows64[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    wasm) packages+=("${wasm[@]}") ;;
+    wasm-test) packages+=("${wasm_test[@]}") ;;
+    debian) packages+=("${debian[@]}") ;;
+    debian-check) packages+=("${debian_check[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    dask) packages+=("${dask[@]}") ;;
+    clang) packages+=("${clang[@]}") ;;
+    valgrind) packages+=("${valgrind[@]}") ;;
+    subproject) packages+=("${subproject[@]}") ;;
+    coverage) packages+=("${coverage[@]}") ;;
+    lint) packages+=("${lint[@]}") ;;
+    go) packages+=("${go[@]}") ;;
+    java) packages+=("${java[@]}") ;;
+    sqlite) packages+=("${sqlite[@]}") ;;
+    postgresql) packages+=("${postgresql[@]}") ;;
+    ci) packages+=("${ci[@]}") ;;
+    *) usage ;;
+    esac
+done
+# Print the packages of the modes and stop, when asked (for counting them).
+if [[ ${ABSOLUTE_URL_LIST_PACKAGES:-} == 1 ]]; then
+    printf '%s\n' "${packages[@]}" | sort -u
+    exit 0
+fi
 
 # A package is there when dpkg has it; Node.js and npm also when their
 # commands are there, from whatever source (Debian's npm would fight them).
@@ -70,7 +120,7 @@ installed() {
 }
 
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
     installed "$package" || missing+=("$package")
 done
 needs_i386=

@@ -27,7 +27,7 @@ char *copyText(const char *text, std::size_t length) {
 
 // The planned join in one new string; on failure, the diagnostic and a copy
 // of the whole reference.
-SPLICE_INLINE char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
+CORE_INLINE char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
     const std::size_t size = plan.length() + 1;
     char *joined = static_cast<char *>(std::malloc(size));
     if (joined == nullptr) {
@@ -51,28 +51,10 @@ char *absoluteURL(const char *url, const char *base) {
     // when the copy fails.
     if (reference.need == core::Need::nothing)
         return copyText(url, urlLength);
-
-    const core::TerminatedText baseText{base};
-    if (reference.need == core::Need::directory && reference.colons == 0) {
-        // The usual reference: every base lends a directory, if an empty one,
-        // and the whole reference follows it.
-        return join({ABSOLUTE_URL_OK, base, core::directoryLend(baseText), url, urlLength}, url,
-                    urlLength);
-    }
-    const char *const rest = url + reference.colons;
-    const std::size_t restLength = urlLength - reference.colons;
-    if (reference.need == core::Need::directory) {
-        // As above, less the leading colons. Asked for apart from lend(),
-        // whose other needs can fail: the compiled straight path is shorter
-        // so (3 instructions a call on both benchmark link sets).
-        return join({ABSOLUTE_URL_OK, base, core::directoryLend(baseText), rest, restLength}, url,
-                    urlLength);
-    }
-    const std::size_t kept = core::lend(baseText, reference.need);
-    if (kept == core::kCannotLend) {
-        printMessage(reference.need == core::Need::scheme ? L"ベースURLにスキーマがありません"
-                                                          : L"ベースURLにホスト名がありません");
-        return copyText(url, urlLength);
-    }
-    return join({ABSOLUTE_URL_OK, base, kept, rest, restLength}, url, urlLength);
+    const core::Plan plan = core::plan(reference, url, urlLength, base, core::TerminatedText{base});
+    if (plan.status == ABSOLUTE_URL_OK)
+        return join(plan, url, urlLength);
+    printMessage(plan.status == ABSOLUTE_URL_NO_SCHEME ? L"ベースURLにスキーマがありません"
+                                                       : L"ベースURLにホスト名がありません");
+    return copyText(url, urlLength);
 }

@@ -19,5 +19,6 @@ int absolute_url_c_header_check(void) {
     ok = ok && absoluteURLResolvePreparedInto(&prepared, buffer, sizeof buffer, &length, "/x", 2) ==
                    ABSOLUTE_URL_OK;
     ok = ok && absoluteURLStatusText(ABSOLUTE_URL_TOO_SMALL) != NULL;
+    ok = ok && absoluteURLStatusText(ABSOLUTE_URL_UNSETTLED) != NULL;
     return ok;
 }

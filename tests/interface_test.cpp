@@ -2,6 +2,7 @@
 // The status-returning forms, C and C++, give absoluteURL's answer wherever it
 // prints nothing and the matching status where it prints, at every buffer
 // size, and print nothing themselves.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -209,16 +210,64 @@ TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
               ABSOLUTE_URL_OK);
 }
 
+// The plan from a prefix: settled as soon as the bytes given decide the
+// reference's kind, and never read past the reference's stated length, even
+// when the caller says it holds more (a fixed-size head of a short reference).
+TEST(PlanFromPrefix, SettlesAtTheFirstDecidingByteAndReadsNoFurtherThanTheReference) {
+    using support::GuardedText;
+    using support::Placement;
+    absoluteURLBase prepared;
+    absoluteURLPrepareBase(&prepared, "http://h/d/f", 12);
+    struct Case {
+        const char *prefix;
+        std::size_t given;     // bytes of the prefix passed
+        std::size_t urlLength; // the reference's stated length
+        absoluteURLStatus status;
+        std::size_t kept;
+        std::size_t skipped;
+    };
+    const Case cases[] = {
+        {"/abc", 1, 4, ABSOLUTE_URL_UNSETTLED, 0, 0},    // "/" or "//": not yet known
+        {"/abc", 2, 4, ABSOLUTE_URL_OK, 8, 0},           // "/a": an absolute path
+        {"//ab", 2, 4, ABSOLUTE_URL_OK, 5, 0},           // a network path
+        {"abc://x", 3, 7, ABSOLUTE_URL_UNSETTLED, 0, 0}, // letters: a scheme may follow
+        {"abc://x", 6, 7, ABSOLUTE_URL_OK, 0, 0},
+        {"ab", 12, 2, ABSOLUTE_URL_OK, 11, 0},    // longer than the reference
+        {"ab://x", 6, 2, ABSOLUTE_URL_OK, 11, 0}, // bytes past it not taken in
+        {"::a", 12, 3, ABSOLUTE_URL_OK, 11, 2},
+        {"", 12, 0, ABSOLUTE_URL_OK, 11, 0},
+    };
+    for (const Case &c : cases) {
+        // The bytes the caller holds end against a guard page: reading past
+        // what was given, or past the reference, faults.
+        const std::size_t held = std::min({c.given, c.urlLength, std::strlen(c.prefix)});
+        const GuardedText text(
+            std::string_view(
+                c.prefix, c.given > c.urlLength ? held : std::min(c.given, std::strlen(c.prefix))),
+            Placement::againstEnd);
+        std::size_t kept = 99;
+        std::size_t skipped = 99;
+        const std::string form = std::string("prefix ") + c.prefix + " given " +
+                                 std::to_string(c.given) + " of " + std::to_string(c.urlLength);
+        EXPECT_EQ(absoluteURLPlanPreparedPrefix(&prepared, text.data(), c.given, c.urlLength, &kept,
+                                                &skipped),
+                  c.status)
+            << form;
+        EXPECT_EQ(kept, c.kept) << form;
+        EXPECT_EQ(skipped, c.skipped) << form;
+    }
+}
+
 TEST(StatusText, NamesEveryStatusAndNeverAnswersNull) {
-    const absoluteURLStatus statuses[] = {ABSOLUTE_URL_OK, ABSOLUTE_URL_NO_SCHEME,
-                                          ABSOLUTE_URL_NO_HOST, ABSOLUTE_URL_NO_MEMORY,
-                                          ABSOLUTE_URL_TOO_SMALL};
+    const absoluteURLStatus statuses[] = {ABSOLUTE_URL_OK,        ABSOLUTE_URL_NO_SCHEME,
+                                          ABSOLUTE_URL_NO_HOST,   ABSOLUTE_URL_NO_MEMORY,
+                                          ABSOLUTE_URL_TOO_SMALL, ABSOLUTE_URL_UNSETTLED};
     std::set<std::string> texts;
     for (const auto status : statuses) {
         ASSERT_NE(absoluteURLStatusText(status), nullptr);
         texts.insert(absoluteURLStatusText(status));
     }
-    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts.size(), 6u);
     const int outside = 7; // within the enumeration's range, named by none
     EXPECT_STREQ(absoluteURLStatusText(static_cast<absoluteURLStatus>(outside)), "unknown status");
     EXPECT_STREQ(absolute_url::statusText(absolute_url::Status::noHost),
@@ -251,35 +300,89 @@ TEST(CppBase, OwnsItsText) {
     EXPECT_EQ(copy.text(), "http://h/d/f");
 }
 
-// A link rewritten in place: the reference (or the base) is a view of the
-// string that receives the answer, which must still be read as it stood.
+// A link rewritten in place: the reference, the base or both view the string
+// that receives the answer (even its terminator alone), which must still be
+// read as it stood. Short answers and answers longer than any stack buffer;
+// each row runs with the answer outgrowing the string, whose storage then
+// moves, and within its capacity, where the answer is written over what it
+// reads.
 TEST(CppResolveInto, ReadsInputsThatViewTheOutputBeforeWritingIt) {
-    const std::string base = "http://example.com/dir/page.html";
-    const absolute_url::Base prepared{base};
-    for (const std::size_t reserve : {std::size_t{0}, std::size_t{100}}) {
-        SCOPED_TRACE(reserve == 0 ? "the answer outgrows the string" : "within its capacity");
-        std::string s = "img/a.png";
-        s.reserve(reserve);
-        EXPECT_EQ(absolute_url::resolveInto(s, s, base), absolute_url::Status::ok);
-        EXPECT_EQ(s, "http://example.com/dir/img/a.png");
-
-        s = "::/about";
-        s.reserve(reserve);
-        EXPECT_EQ(prepared.resolveInto(s, s), absolute_url::Status::ok);
-        EXPECT_EQ(s, "http://example.com/about");
-
-        // A part of the string, and the base held in it too.
-        s = "http://h/d/f x/y";
-        s.reserve(reserve);
-        const std::string_view view = s;
-        EXPECT_EQ(absolute_url::resolveInto(s, view.substr(13), view.substr(0, 12)),
-                  absolute_url::Status::ok);
-        EXPECT_EQ(s, "http://h/d/x/y");
-
-        s = "//a";
-        s.reserve(reserve);
-        EXPECT_EQ(absolute_url::resolveInto(s, s, "xx"), absolute_url::Status::noScheme);
-        EXPECT_EQ(s, "");
+    using absolute_url::Status;
+    using namespace std::string_literals;
+    static const absolute_url::Base page{"http://example.com/dir/page.html"};
+    static const absolute_url::Base host{"http://h/"};
+    static const std::string longDirectory = "http://h/" + std::string(300, 'd') + "/";
+    static const std::string longName(300, 'n');
+    static const absolute_url::Base longBase{longDirectory + "f"};
+    const struct {
+        const char *what;
+        std::string out;
+        Status (*into)(std::string &out);
+        Status status;
+        std::string answer;
+    } rows[] = {
+        {"the reference is the output", "img/a.png",
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "http://example.com/dir/p"); },
+         Status::ok, "http://example.com/dir/img/a.png"},
+        {"the base is the output", "http://h/d/",
+         [](std::string &s) { return absolute_url::resolveInto(s, "abcdefgh", s); }, Status::ok,
+         "http://h/d/abcdefgh"},
+        {"both are parts of the output", "http://h/d/f x/y",
+         [](std::string &s) {
+             const std::string_view view = s;
+             return absolute_url::resolveInto(s, view.substr(13), view.substr(0, 12));
+         },
+         Status::ok, "http://h/d/x/y"},
+        {"the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return absolute_url::resolveInto(s, std::string_view(s.data() + s.size(), 1),
+                                              "http://h/d/f");
+         },
+         Status::ok, "http://h/d/\0"s},
+        {"a failure empties the output", "//a",
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "xx"); }, Status::noScheme,
+         ""},
+        {"a long answer: the reference is the output", longName,
+         [](std::string &s) { return absolute_url::resolveInto(s, s, "http://h/d/f"); }, Status::ok,
+         "http://h/d/" + longName},
+        {"a long answer: the base is the output", longDirectory,
+         [](std::string &s) { return absolute_url::resolveInto(s, "abcdefgh", s); }, Status::ok,
+         longDirectory + "abcdefgh"},
+        {"a long answer: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return absolute_url::resolveInto(s, std::string_view(s.data() + s.size(), 1),
+                                              longDirectory + "f");
+         },
+         Status::ok, longDirectory + "\0"s},
+        {"Base: the reference is the output", "::/about",
+         [](std::string &s) { return page.resolveInto(s, s); }, Status::ok,
+         "http://example.com/about"},
+        // Longer than the kept part, so that the base's bytes land on it.
+        {"Base: the reference is the output and outlasts the kept part", "abcdefghijk",
+         [](std::string &s) { return host.resolveInto(s, s); }, Status::ok, "http://h/abcdefghijk"},
+        {"Base: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return host.resolveInto(s, std::string_view(s.data() + s.size(), 1));
+         },
+         Status::ok, "http://h/\0"s},
+        {"Base, a long answer: the reference is the output", longName,
+         [](std::string &s) { return host.resolveInto(s, s); }, Status::ok, "http://h/" + longName},
+        {"Base, a long answer: the reference is the output's terminator", "abc",
+         [](std::string &s) {
+             return longBase.resolveInto(s, std::string_view(s.data() + s.size(), 1));
+         },
+         Status::ok, longDirectory + "\0"s},
+    };
+    for (const auto &row : rows) {
+        for (const std::size_t reserve : {std::size_t{0}, std::size_t{1000}}) {
+            SCOPED_TRACE(std::string(row.what) + (reserve == 0
+                                                      ? ", the answer outgrowing the string"
+                                                      : ", within its capacity"));
+            std::string s = row.out;
+            s.reserve(reserve);
+            EXPECT_EQ(row.into(s), row.status);
+            EXPECT_EQ(escaped(s), escaped(row.answer));
+        }
     }
 }
 

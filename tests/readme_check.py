@@ -4,7 +4,9 @@
 block is compiled against the build's library and run, its output compared
 with the text block after it; each line of a Python or JavaScript block
 whose comment shows a value is evaluated and compared with it (or must raise
-or throw what the comment names); each `$ command` of a console block is run
+or throw what the comment names); a Java block is run as a source file with
+the build's jar (BUILD_DIR/java/absolute-url.jar) and its output compared with
+the text block after it; each `$ command` of a console block is run
 in a scratch folder, with the build's tool on PATH, and its output compared
 with the lines under it.
 
@@ -116,15 +118,21 @@ def commented(source, mark):
 def check_python(source, python, work):
     rows = commented(source, "#")
     if any(line[:1].isspace() for line in source.splitlines()):
-        # A program rather than a session (the Dask example): run whole, in a
-        # folder that holds the links/*.tsv it reads, and it must write answers.
+        # A program rather than a session (the Dask example): saved as a file
+        # and run as a user runs it (its worker processes import that file
+        # again), in a folder that holds the links/*.tsv it reads; it must
+        # write every answer, each row ending with LF, so that the files put
+        # one after another keep their rows apart.
         (work / "links").mkdir(exist_ok=True)
         (work / "links" / "a.tsv").write_text("http://h/d/p\timg/a.png\nxx\t//a\n", encoding="utf-8")
-        got = run([python, "-c", source], cwd=work)
+        (work / "links" / "b.tsv").write_text("https://o/q\t/r\n", encoding="utf-8")
+        program = work / "readme_program.py"
+        program.write_text(source, encoding="utf-8")
+        got = run([python, str(program)], cwd=work)
         answers = sorted((work / "answered").glob("*.tsv"))
         written = "".join(path.read_text(encoding="utf-8") for path in answers)
-        if got.returncode != 0 or written.splitlines() != ["http://h/d/p\timg/a.png\thttp://h/d/img/a.png",
-                                                           "xx\t//a\t//a"]:
+        if got.returncode != 0 or written != ("http://h/d/p\timg/a.png\thttp://h/d/img/a.png\n"
+                                              "xx\t//a\t//a\nhttps://o/q\t/r\thttps://o/r\n"):
             return [f"Python program: status {got.returncode}, wrote {written!r}: {got.stderr[-2000:]}"]
         return []
     got = run([python, "-c", PY_RUNNER], input=json.dumps(rows))
@@ -143,6 +151,19 @@ def check_js(source, package, work):
     if got.returncode != 0 or not imports:
         return [f"JavaScript example: {got.stderr or 'no import line'}"]
     return json.loads(got.stdout)
+
+
+def check_java(source, expected, build, work):
+    jar = build / "java" / "absolute-url.jar"
+    if not jar.is_file():
+        return [f"Java example: no {jar} (configure with -DABSOLUTE_URL_JAVA=ON)"]
+    name = re.search(r"public class (\w+)", source).group(1)
+    path = work / f"{name}.java"
+    path.write_text(source, encoding="utf-8")
+    got = run(["java", "-cp", str(jar), str(path)], cwd=work)
+    if got.returncode != 0 or got.stdout != expected:
+        return [f"Java example printed {got.stdout!r}, the README shows {expected!r}: {got.stderr}"]
+    return []
 
 
 def check_console(source, build, work):
@@ -183,6 +204,8 @@ def main():
                 failures += check_python(source, python, work)
             elif kind == "js" and package:
                 failures += check_js(source, package, work)
+            elif kind == "java":
+                failures += check_java(source, following and following[1], build, work)
             elif kind == "console":
                 failures += check_console(source, build, work)
             else:

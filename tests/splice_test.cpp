@@ -1,61 +1,127 @@
 // SPDX-License-Identifier: MIT
-// The letter rule is written three times: the byte table, the word test and
-// the SSE2 test. Every byte value, at every position of a block and at the
-// end of the text, must be judged by all three as the table judges it.
+// Every fast scan and copy of the core agrees with its plain scalar twin: on
+// every byte value, at every position of texts whose lengths lie around each
+// block size (4, 8, 16, 32, 64 bytes and the 64-byte loop), each text in
+// storage of exactly its size, so that the sanitizers see a read past its end.
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
+#include <vector>
 
-#include "splice.h"
+#include "kernels.h"
 
 namespace {
 
-bool tableSays(unsigned char c) { return core::kLetters[c]; }
-
-TEST(LetterRule, TableHoldsTheAsciiLettersAlone) {
-    for (unsigned c = 0; c < 256; ++c)
-        EXPECT_EQ(tableSays(static_cast<unsigned char>(c)),
-                  (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            << c;
+// Lengths on both sides of every block size that the kernels use.
+std::vector<std::size_t> lengthsAroundBlocks() {
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 20; ++n)
+        lengths.push_back(n);
+    for (const std::size_t block : {24u, 32u, 48u, 64u, 80u, 128u, 144u})
+        for (const std::size_t n : {block - 1, block, block + 1})
+            lengths.push_back(n);
+    return lengths;
 }
 
-TEST(LetterRule, WordTestAgreesWithTheTableAtEveryPosition) {
+// A text of exactly `length` bytes of `fill`, with `c` at `at` (when inside),
+// and one NUL after it for the scans of terminated texts.
+struct Text {
+    std::unique_ptr<char[]> bytes;
+    Text(std::size_t length, char fill, std::size_t at, char c) : bytes(new char[length + 1]) {
+        std::memset(bytes.get(), fill, length);
+        if (at < length)
+            bytes[at] = c;
+        bytes[length] = '\0';
+    }
+};
+
+TEST(Kernels, LetterTableHoldsTheAsciiLettersAlone) {
+    for (unsigned c = 0; c < 256; ++c)
+        EXPECT_EQ(core::kLetters[c], (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << c;
+}
+
+// The word form, which 32-bit Windows and WebAssembly scan with, on every
+// platform: each byte value at each position of a word.
+TEST(Kernels, WordLetterTestAgreesWithTheTable) {
     constexpr std::size_t kWord = sizeof(core::Word);
     for (unsigned c = 0; c < 256; ++c) {
         for (std::size_t at = 0; at < kWord; ++at) {
-            std::string word(kWord, 'm');
-            word[at] = static_cast<char>(c);
-            const core::Word bits = core::letterBits(word.data());
-            const bool letter = ((bits >> (8 * at)) & 0x80) != 0;
-            EXPECT_EQ(letter, tableSays(static_cast<unsigned char>(c))) << c << " at " << at;
-            EXPECT_EQ(bits & ~(core::Word{0x80} << (8 * at)),
-                      core::kHigh & ~(core::Word{0x80} << (8 * at)))
-                << "the other bytes are letters";
+            const Text word(kWord, 'm', at, static_cast<char>(c));
+            const core::Word bits = core::letterBits(word.bytes.get());
+            const core::Word mine = core::Word{0x80} << (8 * at);
+            EXPECT_EQ((bits & mine) != 0, core::kLetters[c]) << c << " at " << at;
+            EXPECT_EQ(bits & ~mine, core::kHigh & ~mine) << "the other bytes are letters";
         }
     }
 }
 
-// Every scan over texts long enough for each block size, with one byte
-// changed at each position, and with letters alone up to the very end.
-TEST(LetterRule, ScansAgreeWithTheTableAtEveryPositionAndAtTheEnd) {
-    for (const std::size_t length : {8u, 9u, 16u, 24u, 64u, 65u, 80u, 143u}) {
+TEST(Kernels, LetterScansAgreeWithTheirTwins) {
+    for (const std::size_t length : lengthsAroundBlocks()) {
         for (unsigned c = 0; c < 256; ++c) {
-            for (std::size_t at = 0; at < length; ++at) {
-                std::string text(length, 'K');
-                text[at] = static_cast<char>(c);
-                const std::size_t expected = tableSays(static_cast<unsigned char>(c)) ? length : at;
-                ASSERT_EQ(core::leadingLetters(text.data(), length), expected)
-                    << "byte " << c << " at " << at << " of " << length;
-                ASSERT_EQ(core::longLetterRun(text.data(), length), expected)
-                    << "byte " << c << " at " << at << " of " << length;
+            // Past the end, too: letters alone up to the length.
+            for (std::size_t at = 0; at <= length; ++at) {
+                const Text text(length, 'K', at, static_cast<char>(c));
+                const char *t = text.bytes.get();
+                const std::size_t whole = core::leadingLettersScalar(t, length);
+                ASSERT_EQ(core::leadingLetters(t, length), whole)
+                    << c << " at " << at << " of " << length;
+                ASSERT_EQ(core::longLetterRun(t, length), whole)
+                    << c << " at " << at << " of " << length;
+                ASSERT_EQ(core::headLetters(t, length), core::headLettersScalar(t, length))
+                    << c << " at " << at << " of " << length;
             }
         }
-        // Letters to the end: the scan stops at the length, not past it.
-        const std::string letters(length + 5, 'z');
-        EXPECT_EQ(core::leadingLetters(letters.data(), length), length);
-        EXPECT_EQ(core::longLetterRun(letters.data(), length), length);
     }
+}
+
+// The searches: a '/' or a '?' (or any other byte) at each position, and a
+// second one elsewhere, so that the first and the last differ.
+TEST(Kernels, SearchesAgreeWithTheirTwins) {
+    for (const std::size_t length : lengthsAroundBlocks()) {
+        for (unsigned c = 1; c < 256; ++c) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                for (const std::size_t other : {std::size_t{0}, length / 2, length}) {
+                    Text text(length, 'd', at, static_cast<char>(c));
+                    if (other < length)
+                        text.bytes[other] = static_cast<char>(c);
+                    const char *t = text.bytes.get();
+                    ASSERT_EQ(core::throughLastSlash(t, length),
+                              core::throughLastSlashScalar(t, length))
+                        << c << " at " << at << " and " << other << " of " << length;
+                    const char b = static_cast<char>(c);
+                    ASSERT_EQ(core::firstOf(t, t + length, b),
+                              core::firstOfScalar(t, t + length, b));
+                    ASSERT_EQ(core::firstOrEnd(t, b), core::firstOrEndScalar(t, b));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(core::throughLastSlash(nullptr, 0), 0u);
+    EXPECT_EQ(core::firstOf(nullptr, nullptr, '?'), nullptr);
+}
+
+// A copy writes the `n` bytes as its twin does, each byte where it belongs
+// (they all differ up to 256), and nothing around them.
+template <typename Copy> void expectCopiesAsTheTwin(Copy copy, std::size_t longest) {
+    for (std::size_t n = 0; n <= longest; ++n) {
+        const Text from(n, 'a', n, 'a');
+        for (std::size_t i = 0; i < n; ++i)
+            from.bytes[i] = static_cast<char>((i * 37 + n) & 0xFF);
+        std::vector<char> mine(n + 2, '#'), twin(n + 2, '#');
+        copy(mine.data() + 1, from.bytes.get(), n);
+        core::copyBytesScalar(twin.data() + 1, from.bytes.get(), n);
+        ASSERT_EQ(mine, twin) << n << " bytes";
+    }
+    copy(nullptr, nullptr, 0); // an empty part with no storage
+}
+
+TEST(Kernels, CopiesAgreeWithTheirTwin) {
+    expectCopiesAsTheTwin(core::copyBytes<false>, 3 * core::kShortCopy);
+    expectCopiesAsTheTwin(core::copyBytes<true>, core::kShortCopy);
+    expectCopiesAsTheTwin(core::copyPrefix<false>, 3 * core::kShortCopy);
+    expectCopiesAsTheTwin(core::copyPrefix<true>, core::kShortCopy);
 }
 
 } // namespace

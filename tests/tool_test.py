@@ -37,6 +37,9 @@ CASES = [
      "", 0),
     ("empty line is the empty reference", [BASE], b"a\n\nb\n",
      b"http://h/d/a\nhttp://h/d/\nhttp://h/d/b\n", "", 0),
+    # The first record starts the read buffer: nothing before it is looked at.
+    ("empty first line", [BASE], b"\nb\n", b"http://h/d/\nhttp://h/d/b\n", "", 0),
+    ("empty first line, its CR dropped", [BASE], b"\r\nb", b"http://h/d/\nhttp://h/d/b\n", "", 0),
     ("no input, no output", [BASE], b"", b"", "", 0),
     ("NUL records", ["-0", BASE], b"a\0b\nc\0/x", b"http://h/d/a\0http://h/d/b\nc\0http://h/x\0",
      "", 0),
@@ -51,6 +54,18 @@ CASES = [
     ("a newline in a NUL record is named on one line",
      ["-0", "xx"], b"/a\nb'c\0", b"/a\nb'c\0",
      "absolute-url: '/a'$'\\012''b'\\''c': the base has no host to lend\n", 1),
+    # Quoted: control bytes up to 0x1f, DEL, and a space (as one word);
+    # named as they stand: '!' and '~' beside them, and bytes above DEL.
+    ("DEL is quoted", ["xx"], b"//a\x7fb\n", b"//a\x7fb\n",
+     "absolute-url: '//a'$'\\177''b': the base has no scheme", 1),
+    ("0x1f is quoted", ["xx"], b"//a\x1fb\n", b"//a\x1fb\n",
+     "absolute-url: '//a'$'\\037''b': the base has no scheme", 1),
+    ("a space is quoted as one word", ["xx"], b"//a b\n", b"//a b\n",
+     "absolute-url: '//a b': the base has no scheme", 1),
+    ("'!' and '~' are named as they stand", ["xx"], b"//a!~b\n", b"//a!~b\n",
+     "absolute-url: //a!~b: the base has no scheme", 1),
+    ("a byte above DEL is named as it stands", ["xx"], b"//a\x80b\n", b"//a\x80b\n",
+     "absolute-url: //a\ufffdb: the base has no scheme", 1),
     ("quiet", ["-q", "xx", "/a"], b"", b"/a\n", "", 1),
     ("quiet, long option", ["--quiet", "xx"], b"//a\n", b"//a\n", "", 1),
     ("-- ends options", ["--", "-base/x", "-q"], b"", b"-base/-q\n", "", 0),
@@ -64,7 +79,48 @@ CASES = [
     ("version", ["--version"], b"", b"absolute-url " + VERSION + b"\n", "", 0),
     ("version, short", ["-V"], b"", b"absolute-url " + VERSION + b"\n", "", 0),
     ("a long line", [BASE], LONG + b"\n", b"http://h/d/" + LONG + b"\n", "", 0),
+    # Pairs: each record's reference against the base in front of it.
+    ("pairs, each against its own base, in order", ["--pairs"],
+     b"http://h/d/f\ta\nhttp://g/x/y?q\t/b\nhttp://h/d/f\t//c\nhttp://g/x/y?q\t?r\n",
+     b"http://h/d/a\nhttp://g/b\nhttp://c\nhttp://g/x/?r\n", "", 0),
+    ("pairs: the first TAB ends the base", ["-p"], b"http://h/d/f\ta\tb\n\tc\n",
+     b"http://h/d/a\tb\nc\n", "", 0),
+    ("pairs: CR before LF dropped; a last line without LF keeps its CR", ["--pairs"],
+     b"http://h/d/f\ta\r\nhttp://h/d/f\tb\r", b"http://h/d/a\nhttp://h/d/b\r\n", "", 0),
+    ("pairs, NUL records", ["--pairs", "-0"], b"http://h/d/f\ta\nb\0http://g/\tc\r\n\0",
+     b"http://h/d/a\nb\0http://g/c\r\n\0", "", 0),
+    ("pairs: a record without TAB is written, named by number, and the rest answered",
+     ["--pairs"], b"http://h/d/f\ta\nno tab\nhttp://h/d/f\tb\n",
+     b"http://h/d/a\nno tab\nhttp://h/d/b\n",
+     "absolute-url: record 2: no TAB between base and reference\n", 1),
+    ("pairs: an empty first record has no TAB, and --quiet keeps that message",
+     ["--pairs", "-q"], b"\nhttp://h/d/f\ta\n", b"\nhttp://h/d/a\n",
+     "absolute-url: record 1: no TAB between base and reference\n", 1),
+    ("pairs: a reference the base cannot serve is named with its record", ["--pairs"],
+     b"http://h/d/f\ta\nxx\t/a\n", b"http://h/d/a\n/a\n",
+     "absolute-url: record 2: /a: the base has no host to lend", 1),
+    ("pairs take no operands", ["--pairs", BASE], b"", b"", "extra operand", 2),
+    ("pairs, no input, no output", ["--pairs"], b"", b"", "", 0),
 ]
+
+
+def _many_bases():
+    """Bases met again after more input than one read holds, more bases than
+    the tool keeps prepared at once, and longer ones: every answer from its
+    own base."""
+    groups = [([f"http://h{i}/d{i}/f".encode() for i in range(100)], b"a" * 1000),
+              ([f"http://h{i}/d{i}/f".encode() for i in range(600)], b"a"),
+              ([b"http://long/" + bytes([97 + i]) * 400_000 + b"/f" for i in range(4)], b"a")]
+    records, answers = [], []
+    for bases, reference in groups:
+        for _ in range(2):
+            for base in bases:
+                records.append(base + b"\t" + reference)
+                answers.append(base[:-1] + reference)
+    return b"\n".join(records) + b"\n", b"\n".join(answers) + b"\n"
+
+
+CASES.append(("pairs: many distinct bases, each met twice", ["--pairs"], *_many_bases(), "", 0))
 
 
 def run(arguments, data, stdout=subprocess.PIPE):

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // absolute-url: resolves references against one base, from the arguments or
-// one record a line from standard input, and writes one answer per record.
+// one record a line from standard input, or, with --pairs, each record's
+// reference against the base in front of it; one answer per record.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <getopt.h>
@@ -42,10 +44,12 @@ struct Options {
     char delimiter = '\n';                 // what ends a record, on input and on output
     bool carriageReturn = kCarriageReturn; // a CR before each answer's LF
     bool quiet = false;
+    bool pairs = false; // each record is BASE, a TAB, REFERENCE
 };
 
 void printUsageLine(std::FILE *out) {
     std::fprintf(out, "Usage: %s [OPTION]... BASE [REFERENCE]...\n", kProgram);
+    std::fprintf(out, "  or:  %s --pairs [OPTION]...\n", kProgram);
 }
 
 void printHelp() {
@@ -56,16 +60,19 @@ void printHelp() {
                "one a line (a CR right before the LF is dropped); one answer is written per\n"
                "reference.\n"
                "\n"
+               "  -p, --pairs     read records of BASE, a TAB and REFERENCE from standard\n"
+               "                  input, and resolve each reference against its own base\n"
                "  -0, --null      records end with NUL instead of newline, in and out\n"
                "  -q, --quiet     no messages about references that cannot be resolved\n"
                "  -h, --help      show this help and exit\n"
                "  -V, --version   show the version and exit\n"
                "\n"
                "A reference that BASE cannot serve (no scheme or no host to lend) is written\n"
-               "unchanged and named on standard error.\n"
+               "unchanged and named on standard error. With --pairs, a record without a TAB\n"
+               "is written unchanged and named by its number, even with --quiet.\n"
                "\n"
-               "Exit status: 0 all resolved, 1 some could not be, 2 usage error,\n"
-               "3 input or output error.\n",
+               "Exit status: 0 all resolved, 1 some could not be (or, with --pairs, some\n"
+               "record had no TAB), 2 usage error, 3 input or output error.\n",
                stdout);
 }
 
@@ -150,12 +157,13 @@ class Output {
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // A reference as a message names it: as it stands, or, when it holds a
-// control byte (a NUL, a newline), quoted as coreutils quotes such file
-// names, so that the message stays one line and shows every byte:
-// '//a'$'\000''b'. The shell reads the quoted form back as the bytes.
+// control byte (a NUL, a newline, DEL) or a space, quoted as coreutils
+// quotes such file names, so that the message stays one line, names one
+// word and shows every byte: '//a'$'\000''b', '//a b'. The shell reads the
+// quoted form back as the bytes.
 std::string quoted(std::string_view text) {
     if (std::none_of(text.begin(), text.end(),
-                     [](char c) { return isControl(static_cast<unsigned char>(c)); }))
+                     [](char c) { return c == ' ' || isControl(static_cast<unsigned char>(c)); }))
         return std::string(text);
     std::string out;
     bool literal = false; // inside '...'
@@ -186,22 +194,22 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-// Resolves references against one prepared base into a buffer that grows as
+// Resolves references against prepared bases into a buffer that grows as
 // needed, and writes each answer as one record.
 class Resolver {
   public:
-    Resolver(const char *base, const Options &options, Output &output)
-        : options_(options), output_(output), buffer_(4096) {
-        absoluteURLPrepareBase(&base_, base, std::strlen(base));
-    }
+    Resolver(const Options &options, Output &output)
+        : options_(options), output_(output), buffer_(4096) {}
 
-    void resolve(const char *reference, std::size_t length) {
+    // `record` (from 1) names the record in messages; 0 leaves it out.
+    void resolve(const absoluteURLBase &base, const char *reference, std::size_t length,
+                 unsigned long long record = 0) {
         std::size_t answer = 0;
         absoluteURLStatus status = absoluteURLResolvePreparedInto(
-            &base_, buffer_.data(), buffer_.size(), &answer, reference, length);
+            &base, buffer_.data(), buffer_.size(), &answer, reference, length);
         if (status == ABSOLUTE_URL_TOO_SMALL) {
             buffer_.resize(answer + 1);
-            status = absoluteURLResolvePreparedInto(&base_, buffer_.data(), buffer_.size(), &answer,
+            status = absoluteURLResolvePreparedInto(&base, buffer_.data(), buffer_.size(), &answer,
                                                     reference, length);
         }
         if (status == ABSOLUTE_URL_OK) {
@@ -209,35 +217,83 @@ class Resolver {
         } else {
             // As absoluteURL answers: the reference unchanged.
             output_.write(reference, length);
-            report(reference, length, status);
+            allResolved_ = false;
+            if (!options_.quiet)
+                std::fprintf(stderr, "%s: %s%s: %s\n", kProgram, recordName(record).c_str(),
+                             quoted(std::string_view(reference, length)).c_str(),
+                             absoluteURLStatusText(status));
         }
-        if (options_.carriageReturn)
-            output_.put('\r');
-        output_.put(options_.delimiter);
+        endRecord();
+    }
+
+    // A record that is not a pair: written as it stands, so that the output
+    // stays aligned with the input, and named whatever --quiet says, since
+    // it is a fault of the input and not a reference the base cannot serve.
+    void unpaired(const char *record, std::size_t length, unsigned long long number) {
+        output_.write(record, length);
+        allResolved_ = false;
+        std::fprintf(stderr, "%s: %sno TAB between base and reference\n", kProgram,
+                     recordName(number).c_str());
+        endRecord();
     }
 
     bool allResolved() const { return allResolved_; }
 
   private:
-    void report(const char *reference, std::size_t length, absoluteURLStatus status) {
-        allResolved_ = false;
-        if (!options_.quiet)
-            std::fprintf(stderr, "%s: %s: %s\n", kProgram,
-                         quoted(std::string_view(reference, length)).c_str(),
-                         absoluteURLStatusText(status));
+    static std::string recordName(unsigned long long record) {
+        return record == 0 ? std::string() : "record " + std::to_string(record) + ": ";
+    }
+
+    void endRecord() {
+        if (options_.carriageReturn)
+            output_.put('\r');
+        output_.put(options_.delimiter);
     }
 
     const Options &options_;
     Output &output_;
-    absoluteURLBase base_{};
     std::vector<char> buffer_;
     bool allResolved_ = true;
 };
 
-// Reads standard input record by record, without a length limit. Output is
-// flushed before every read, so that a program that feeds one line at a time
-// gets each answer before it sends the next.
-void resolveInput(Resolver &resolver, const Options &options, Output &output) {
+// The bases of a pairs run, each prepared once: a dump lists a page's links
+// together, so the last base is tried first, then a small map of the others,
+// emptied when it holds too many or too long bases for its memory to stay
+// small.
+class Bases {
+  public:
+    const absoluteURLBase &find(std::string_view text) {
+        if (last_ != nullptr && last_->first == text)
+            return last_->second;
+        auto found = bases_.find(std::string(text));
+        if (found == bases_.end()) {
+            if (bases_.size() >= kMaxBases || bytes_ + text.size() > kMaxBytes) {
+                bases_.clear();
+                bytes_ = 0;
+            }
+            found = bases_.emplace(std::string(text), absoluteURLBase{}).first;
+            // The key's text does not move while its node lives.
+            absoluteURLPrepareBase(&found->second, found->first.data(), found->first.size());
+            bytes_ += text.size();
+        }
+        last_ = &*found;
+        return found->second;
+    }
+
+  private:
+    static constexpr std::size_t kMaxBases = 256;
+    static constexpr std::size_t kMaxBytes = 1 << 20;
+
+    std::unordered_map<std::string, absoluteURLBase> bases_;
+    const std::pair<const std::string, absoluteURLBase> *last_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+// Reads standard input record by record, without a length limit, and hands
+// each record to `handle`. Output is flushed before every read, so that a
+// program that feeds one line at a time gets each answer before it sends the
+// next.
+template <typename Handle> void readRecords(const Options &options, Output &output, Handle handle) {
     std::vector<char> pending; // the start of a record whose end is not yet read
     std::vector<char> chunk(1 << 16);
     // A line gives up one CR before its LF; a NUL-ended record, and a last
@@ -245,7 +301,7 @@ void resolveInput(Resolver &resolver, const Options &options, Output &output) {
     const auto resolveRecord = [&](const char *record, std::size_t length) {
         if (options.delimiter == '\n' && length > 0 && record[length - 1] == '\r')
             --length;
-        resolver.resolve(record, length);
+        handle(record, length);
     };
     for (;;) {
         output.flush();
@@ -281,24 +337,26 @@ void resolveInput(Resolver &resolver, const Options &options, Output &output) {
     }
     // The last record may lack its delimiter.
     if (!pending.empty())
-        resolver.resolve(pending.data(), pending.size());
+        handle(pending.data(), pending.size());
 }
 
 // Parses the options; returns the index of BASE in argv.
 int parseOptions(int argc, char **argv, Options &options) {
-    static const option kLong[] = {{"null", no_argument, nullptr, '0'},
-                                   {"quiet", no_argument, nullptr, 'q'},
-                                   {"help", no_argument, nullptr, 'h'},
-                                   {"version", no_argument, nullptr, 'V'},
-                                   {nullptr, 0, nullptr, 0}};
+    static const option kLong[] = {
+        {"pairs", no_argument, nullptr, 'p'},   {"null", no_argument, nullptr, '0'},
+        {"quiet", no_argument, nullptr, 'q'},   {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0}};
     opterr = 0; // unknown options are reported below, in this tool's words
     int c = 0;
     // '+': options stop at BASE, so that references may start with '-'.
-    while ((c = getopt_long(argc, argv, "+0qhV", kLong, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, "+p0qhV", kLong, nullptr)) != -1) {
         switch (c) {
         case '0':
             options.delimiter = '\0';
             options.carriageReturn = false; // records are bytes
+            break;
+        case 'p':
+            options.pairs = true;
             break;
         case 'q':
             options.quiet = true;
@@ -315,7 +373,10 @@ int parseOptions(int argc, char **argv, Options &options) {
                            : std::string("unrecognized option '") + argv[optind - 1] + "'");
         }
     }
-    if (optind >= argc)
+    if (options.pairs && optind < argc)
+        usageError(std::string("extra operand '") + argv[optind] +
+                   "': with --pairs, bases and references are read from standard input");
+    if (!options.pairs && optind >= argc)
         usageError("missing BASE");
     return optind;
 }
@@ -332,12 +393,32 @@ int main(int argc, char **argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     Output output;
-    Resolver resolver(argv[baseIndex], options, output);
-    if (baseIndex + 1 < argc) {
-        for (int i = baseIndex + 1; i < argc; ++i)
-            resolver.resolve(argv[i], std::strlen(argv[i]));
+    Resolver resolver(options, output);
+    if (options.pairs) {
+        Bases bases;
+        unsigned long long number = 0;
+        readRecords(options, output, [&](const char *record, std::size_t length) {
+            ++number;
+            const auto *tab = static_cast<const char *>(std::memchr(record, '\t', length));
+            if (tab == nullptr) {
+                resolver.unpaired(record, length, number);
+                return;
+            }
+            const auto baseLength = static_cast<std::size_t>(tab - record);
+            resolver.resolve(bases.find(std::string_view(record, baseLength)), tab + 1,
+                             length - baseLength - 1, number);
+        });
     } else {
-        resolveInput(resolver, options, output);
+        absoluteURLBase base{};
+        absoluteURLPrepareBase(&base, argv[baseIndex], std::strlen(argv[baseIndex]));
+        if (baseIndex + 1 < argc) {
+            for (int i = baseIndex + 1; i < argc; ++i)
+                resolver.resolve(base, argv[i], std::strlen(argv[i]));
+        } else {
+            readRecords(options, output, [&](const char *reference, std::size_t length) {
+                resolver.resolve(base, reference, length);
+            });
+        }
     }
     output.flush();
     return resolver.allResolved() ? kResolved : kUnresolved;

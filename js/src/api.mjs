@@ -10,13 +10,13 @@
 // alone, as it does on UTF-8, so its offsets index the string itself: the
 // answer is a prefix of the base and a suffix of the reference, code unit for
 // code unit, lone surrogates included. A reference crosses as the image of
-// its first few code units, which settle most references; the module asks
-// for the whole image when they do not.
+// its first few code units, which settle most references; the module says
+// when they do not, and is then given the whole image.
+//
+// Module addresses are unsigned: past 2 GiB of module memory a 32-bit value
+// read as signed would be negative, so every one is taken with `>>> 0`.
 
-const OK = 0;
-const TOO_SMALL = 4; // the prefix did not settle the reference
 const HEAD = 12; // code units of a reference sent first
-const CODES = { 1: "NO_SCHEME", 2: "NO_HOST" };
 const MESSAGES = {
   NO_SCHEME: "the base has no scheme to lend to the network-path reference",
   NO_HOST: "the base has no host to lend to the absolute-path reference",
@@ -53,8 +53,18 @@ function fallbackOf(options) {
   return Boolean(options.fallback);
 }
 
+// A copy of bytes as a plain Uint8Array: a node Buffer's slice() is a view of
+// the same memory, which its owner may still change.
+const copyOf = (bytes) => new Uint8Array(bytes);
+
 /** The API over an instantiated module's exports. */
 export function createApi(wasm) {
+  // What the module says of its own interface, read once.
+  const BASE_SIZE = wasm.absoluteURLBaseSize() >>> 0; // sizeof(absoluteURLBase)
+  const OK = wasm.absoluteURLStatusOk();
+  const UNSETTLED = wasm.absoluteURLStatusUnsettled(); // the head did not settle the reference
+  const CODES = { [wasm.absoluteURLStatusNoScheme()]: "NO_SCHEME", [wasm.absoluteURLStatusNoHost()]: "NO_HOST" };
+
   let bytes = new Uint8Array(wasm.memory.buffer);
   let words = new Uint32Array(wasm.memory.buffer);
 
@@ -67,22 +77,27 @@ export function createApi(wasm) {
   };
 
   const allocate = (size) => {
-    const at = wasm.malloc(Math.max(size, 1));
+    const at = wasm.malloc(Math.max(size, 1)) >>> 0;
     if (at === 0) throw new RangeError("absolute_url: out of WebAssembly memory");
     fresh();
     return at;
   };
 
   // Two words for the plan's answers, then room for the inputs, grown as
-  // needed.
+  // needed and reused by every call.
   const plan = allocate(8);
+  const keptWord = plan >>> 2;
+  const skippedWord = keptWord + 1;
   let scratch = 0;
   let scratchSize = 0;
   const room = (size) => {
     if (size > scratchSize) {
+      const grown = Math.max(size, 2 * scratchSize, 256);
       if (scratch !== 0) wasm.free(scratch);
-      scratchSize = Math.max(size, 2 * scratchSize, 256);
-      scratch = allocate(scratchSize);
+      scratch = 0;
+      scratchSize = 0;
+      scratch = allocate(grown);
+      scratchSize = grown;
     }
     return scratch;
   };
@@ -109,16 +124,84 @@ export function createApi(wasm) {
     return out;
   };
 
-  // A reference the base cannot serve: itself with `fallback`, else the error.
+  // A reference the base cannot serve: itself with `fallback` (bytes as a
+  // copy, as every answer is), else the error.
   const failure = (status, reference, fallback) => {
-    if (fallback) return typeof reference === "string" ? reference : reference.slice();
+    if (fallback) return typeof reference === "string" ? reference : copyOf(reference);
     throw new AbsoluteURLError(CODES[status], reference);
   };
 
-  // The base of the last one-shot call with a string base, prepared: links
-  // come many to a page, and a prepared base answers as the base does.
-  let lastText = null;
-  let lastBase = null;
+  // A base in module memory: its prepared value, then the image of its text,
+  // in one block that is reused while the texts put into it fit. The last
+  // prefix of a string base joined is kept for the next answer.
+  class Slot {
+    constructor() {
+      this.at = 0;
+      this.capacity = 0;
+      this.text = null;
+      this.kind = null;
+      this.keptLast = -1;
+      this.prefixLast = "";
+    }
+
+    // Prepares `text` (a string, or bytes that are the slot's own) here.
+    load(text, kind) {
+      const size = BASE_SIZE + text.length;
+      if (size > this.capacity) {
+        this.release();
+        this.at = allocate(size);
+        this.capacity = size;
+      }
+      this.text = text;
+      this.kind = kind;
+      this.keptLast = -1;
+      this.prefixLast = "";
+      write(text, this.at + BASE_SIZE);
+      wasm.absoluteURLPrepareBase(this.at, this.at + BASE_SIZE, text.length);
+    }
+
+    release() {
+      if (this.at !== 0) wasm.free(this.at);
+      this.at = 0;
+      this.capacity = 0;
+      this.text = null;
+    }
+
+    // The status of the plan for `reference`, left in `plan`.
+    plan(reference) {
+      if (kindOf(reference) !== this.kind) {
+        throw new TypeError(`the reference must be a ${this.kind === "string" ? "string" : "Uint8Array"}, as the base is, not ${describe(reference)}`);
+      }
+      const length = reference.length;
+      const at = room(length);
+      if (length > HEAD) {
+        writeHead(reference, HEAD, at);
+        const status = wasm.absoluteURLPlanPreparedPrefix(this.at, at, HEAD, length, plan, plan + 4);
+        if (status !== UNSETTLED) return status;
+      }
+      write(reference, at);
+      return wasm.absoluteURLPlanPrepared(this.at, at, length, plan, plan + 4);
+    }
+
+    // The answer of the plan in `plan`: `kept` units of the base, then the
+    // reference from `skipped`; or the failure.
+    answer(status, reference, fallback) {
+      if (status !== OK) return failure(status, reference, fallback);
+      const kept = words[keptWord];
+      const skipped = words[skippedWord];
+      if (this.kind !== "string") return joinBytes(this.text, kept, reference, skipped);
+      if (kept !== this.keptLast) {
+        this.keptLast = kept;
+        this.prefixLast = this.text.slice(0, kept);
+      }
+      return skipped === 0 ? this.prefixLast + reference : this.prefixLast + reference.slice(skipped);
+    }
+  }
+
+  // One-shot calls with a string base prepare it into this one slot, which
+  // the next base overwrites: a page's links, asked in a row, prepare it
+  // once, and no calling pattern leaves anything behind.
+  const oneShot = new Slot();
 
   /** Resolves `reference` against `base`: both strings or both Uint8Array. */
   function resolve(reference, base, options) {
@@ -129,11 +212,8 @@ export function createApi(wasm) {
         `the reference and the base must be both strings or both Uint8Array, not ${describe(reference)} and ${describe(base)}`);
     }
     if (kind === "string") {
-      if (base !== lastText) {
-        lastBase = new Base(base);
-        lastText = base;
-      }
-      return lastBase.resolve(reference, options);
+      if (base !== oneShot.text) oneShot.load(base, kind);
+      return oneShot.answer(oneShot.plan(reference), reference, fallback);
     }
     const at = room(reference.length + base.length);
     write(reference, at);
@@ -141,80 +221,50 @@ export function createApi(wasm) {
     const status = wasm.absoluteURLPlan(at, reference.length, at + reference.length, base.length,
       plan, plan + 4);
     if (status !== OK) return failure(status, reference, fallback);
-    return joinBytes(base, words[plan >>> 2], reference, words[(plan >>> 2) + 1]);
+    return joinBytes(base, words[keptWord], reference, words[skippedWord]);
   }
 
-  // The module memory of each Base (its text and its prepared value), freed
-  // when the Base is collected.
+  // The module memory of a Base that is not freed goes back when the Base is
+  // collected; a long-lived program that makes many calls free() instead.
   const registry = typeof FinalizationRegistry === "function"
-    ? new FinalizationRegistry((at) => wasm.free(at))
+    ? new FinalizationRegistry((slot) => slot.release())
     : null;
-  const kPrepared = 16; // sizeof(absoluteURLBase) on wasm32
+
+  const freed = () => new TypeError("this Base has been freed; make another");
 
   /** A base prepared once for many references; immutable. */
   class Base {
-    #text;
-    #kind;
-    #prepared;
-    #keptLast = -1; // the last prefix of the base joined, kept for the next
-    #prefixLast = "";
+    #slot;
 
     constructor(text) {
       const kind = kindOf(text);
       if (kind === null) throw new TypeError(`a base must be a string or a Uint8Array, not ${describe(text)}`);
-      this.#kind = kind;
-      this.#text = kind === "string" ? text : text.slice();
-      const at = allocate(kPrepared + text.length);
-      write(this.#text, at + kPrepared);
-      wasm.absoluteURLPrepareBase(at, at + kPrepared, text.length);
-      this.#prepared = at;
-      if (registry !== null) registry.register(this, at);
+      const slot = new Slot();
+      slot.load(kind === "string" ? text : copyOf(text), kind);
+      this.#slot = slot;
+      if (registry !== null) registry.register(this, slot, this);
     }
 
     /** The base's text: the string, or a copy of its bytes. */
     get text() {
-      return this.#kind === "string" ? this.#text : this.#text.slice();
-    }
-
-    #plan(reference) {
-      if (kindOf(reference) !== this.#kind) {
-        throw new TypeError(`the reference must be a ${this.#kind === "string" ? "string" : "Uint8Array"}, as the base is, not ${describe(reference)}`);
-      }
-      const length = reference.length;
-      const at = room(length);
-      if (length > HEAD) {
-        writeHead(reference, HEAD, at);
-        const status = wasm.absoluteURLPlanPreparedPrefix(this.#prepared, at, HEAD, length, plan,
-          plan + 4);
-        if (status !== TOO_SMALL) return status;
-      }
-      write(reference, at);
-      return wasm.absoluteURLPlanPrepared(this.#prepared, at, length, plan, plan + 4);
-    }
-
-    // The answer of the plan in `plan`: `kept` units of the base, then the
-    // reference from `skipped`; or the failure.
-    #answer(status, reference, fallback) {
-      if (status !== OK) return failure(status, reference, fallback);
-      const kept = words[plan >>> 2];
-      const skipped = words[(plan >>> 2) + 1];
-      if (this.#kind !== "string") return joinBytes(this.#text, kept, reference, skipped);
-      if (kept !== this.#keptLast) {
-        this.#keptLast = kept;
-        this.#prefixLast = this.#text.slice(0, kept);
-      }
-      return skipped === 0 ? this.#prefixLast + reference : this.#prefixLast + reference.slice(skipped);
+      const slot = this.#slot;
+      if (slot === null) throw freed();
+      return slot.kind === "string" ? slot.text : copyOf(slot.text);
     }
 
     /** Resolves `reference` against this base. */
     resolve(reference, options) {
       const fallback = fallbackOf(options);
-      return this.#answer(this.#plan(reference), reference, fallback);
+      const slot = this.#slot;
+      if (slot === null) throw freed();
+      return slot.answer(slot.plan(reference), reference, fallback);
     }
 
     /** Resolves every reference of an iterable, in order, into an array. */
     resolveMany(references, options) {
       const fallback = fallbackOf(options);
+      const slot = this.#slot;
+      if (slot === null) throw freed();
       if (references === null || references === undefined ||
           typeof references[Symbol.iterator] !== "function") {
         throw new TypeError(`resolveMany takes an iterable of references, not ${describe(references)}`);
@@ -223,13 +273,27 @@ export function createApi(wasm) {
       const answers = new Array(list.length);
       for (let i = 0; i < list.length; i++) {
         const reference = list[i];
-        answers[i] = this.#answer(this.#plan(reference), reference, fallback);
+        answers[i] = slot.answer(slot.plan(reference), reference, fallback);
       }
       return answers;
     }
+
+    /** Gives the base's module memory back now; a second call does nothing. */
+    free() {
+      const slot = this.#slot;
+      if (slot === null) return;
+      this.#slot = null;
+      if (registry !== null) registry.unregister(this);
+      slot.release();
+    }
+  }
+  if (typeof Symbol.dispose === "symbol") {
+    Object.defineProperty(Base.prototype, Symbol.dispose, {
+      value: Base.prototype.free, writable: true, configurable: true,
+    });
   }
 
-  const versionAt = wasm.absoluteURLVersion();
+  const versionAt = wasm.absoluteURLVersion() >>> 0;
   fresh();
   let version = "";
   for (let i = versionAt; bytes[i] !== 0; i++) version += String.fromCharCode(bytes[i]);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
+// Iterable, for resolveMany, under any target a project compiles for.
+/// <reference lib="es2015.iterable" />
 /** The answer of a call: a string for string inputs, bytes for bytes. */
 export type Text = string | Uint8Array;
 
+/** Options, when given, must be an object: `null` or any other value is a TypeError. */
 export interface ResolveOptions {
   /** Answer the reference unchanged where the base cannot serve it, instead of throwing. */
   fallback?: boolean;
@@ -21,17 +24,25 @@ export class AbsoluteURLError extends Error {
  * Resolves `reference` against `base` by putting in front of it the part of the base that it
  * leaves out (the scheme, the scheme and host, or the directory). Nothing is normalised.
  * Throws AbsoluteURLError where the base cannot serve the reference, unless `fallback` is set;
- * TypeError for other argument types or mixed ones.
+ * TypeError for other argument types or mixed ones. Its memory is bounded whatever the calls:
+ * the last string base is kept prepared, in one place that the next base overwrites.
  */
 export function resolve(reference: string, base: string, options?: ResolveOptions): string;
 export function resolve(reference: Uint8Array, base: Uint8Array, options?: ResolveOptions): Uint8Array;
 
-/** A base prepared once for many references; immutable. Its references are of its own kind. */
+/**
+ * A base prepared once for many references; immutable. Its references are of its own kind.
+ * Bytes given to it are copied. It holds WebAssembly memory, which goes back when the Base is
+ * garbage-collected (by a FinalizationRegistry, whenever the collector runs), or at once by
+ * `free()`; a program that makes many Bases in a busy loop frees them.
+ */
 export interface Base<T extends Text> {
   /** The base's text (a copy, for bytes). */
   readonly text: T;
   resolve(reference: T, options?: ResolveOptions): T;
   resolveMany(references: Iterable<T>, options?: ResolveOptions): T[];
+  /** Gives the Base's memory back now; afterwards its use throws a TypeError; a second call does nothing. */
+  free(): void;
 }
 export const Base: {
   new (text: string): Base<string>;

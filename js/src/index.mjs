@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The ES module entry point. In node the module is compiled synchronously
-// from the file beside this one; in a browser it is fetched from beside this
-// one, before the importer runs (a top-level await: importers need none).
-import { createApi } from "./api.mjs";
-
-const url = new URL("./absolute_url.wasm", import.meta.url);
-
+// The ES module entry point. In node it is the CommonJS entry's API itself,
+// so that a program (or two of its dependencies) importing one and requiring
+// the other gets one module instance and one AbsoluteURLError. In a browser
+// the module is fetched from beside this file before the importer runs (a
+// top-level await: importers need none).
 async function load() {
   if (typeof process === "object" && process.versions && process.versions.node) {
-    const { readFileSync } = await import("node:fs");
-    return new WebAssembly.Instance(new WebAssembly.Module(readFileSync(url)), {}).exports;
+    const { createRequire } = await import("node:module");
+    return createRequire(import.meta.url)("./index.cjs");
   }
-  const response = await fetch(url);
+  const { createApi } = await import("./api.mjs");
+  const response = await fetch(new URL("./absolute_url.wasm", import.meta.url));
   const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {});
-  return instance.exports;
+  return createApi(instance.exports);
 }
 
-const api = createApi(await load());
+const api = await load();
 
 export const { resolve, Base, AbsoluteURLError, version } = api;
 export default api;

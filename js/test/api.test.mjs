@@ -2,7 +2,9 @@
 // The npm package answers as the C library does: the project's case table as
 // strings and as bytes, through every entry point; its errors and fallback;
 // non-ASCII text and lone surrogates kept code unit for code unit; the fuzz
-// corpus answered as the native tool answers it.
+// corpus answered as the native tool answers it; the two entry points as one
+// instance; bytes copied wherever they are kept or answered; the edge of the
+// head of a reference handed over first; a Base freed.
 //
 // ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm);
 // ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
@@ -181,4 +183,139 @@ test("the fuzz corpus: answered as the native tool answers", (t) => {
     compared += 1;
   }
   assert.ok(compared > 100, `only ${compared} corpus inputs compared`);
+});
+
+test("the ES module and the CommonJS entry are one instance, with one error class", () => {
+  assert.equal(esm.AbsoluteURLError, cjs.AbsoluteURLError);
+  assert.equal(esm.Base, cjs.Base);
+  assert.equal(esm.resolve, cjs.resolve);
+  assert.throws(() => cjs.resolve("//a", "xx"), esm.AbsoluteURLError);
+  assert.throws(() => esm.resolve("/a", "x"), cjs.AbsoluteURLError);
+  assert.ok(new esm.Base("http://h/") instanceof cjs.Base);
+});
+
+test("the module's layout and statuses are the header's", () => {
+  const header = readFileSync(join(root, "include", "absolute_url.h"), "utf8");
+  const status = (name) => Number(header.match(new RegExp(`ABSOLUTE_URL_${name} = (\\d+)`))[1]);
+  const wasm = new WebAssembly.Instance(new WebAssembly.Module(readFileSync(join(packageDir, "absolute_url.wasm")))).exports;
+  assert.deepEqual(
+    [wasm.absoluteURLStatusOk(), wasm.absoluteURLStatusNoScheme(), wasm.absoluteURLStatusNoHost(), wasm.absoluteURLStatusUnsettled()],
+    ["OK", "NO_SCHEME", "NO_HOST", "UNSETTLED"].map(status));
+  // Every member of a prepared base is a pointer or a size_t: 4 bytes each on wasm32.
+  const members = header.match(/typedef struct absoluteURLBase \{([^}]*)\}/)[1].match(/;/g).length;
+  assert.equal(wasm.absoluteURLBaseSize(), 4 * members);
+});
+
+test("the head of a reference handed over first: answers at and past its edge", () => {
+  // The first twelve code units cross first; a reference they do not settle
+  // crosses whole.
+  const rows = [
+    ["abcdefgh://x", "abcdefgh://x"], // '://' ends at the 11th unit
+    ["abcdefghi://x", "abcdefghi://x"], // at the 12th
+    ["abcdefghij://x", "abcdefghij://x"], // at the 13th
+    ["abcdefghijklm://x", "abcdefghijklm://x"], // letters past the head
+    ["abcdefghi:/x", "http://h/d/abcdefghi:/x"],
+    ["abcdefghij:/", "http://h/d/abcdefghij:/"],
+    ["abcdefghijk?://x", "http://h/d/abcdefghijk?://x"],
+    [":::::::::::a", "http://h/d/a"], // eleven colons
+    ["::::::::::::a", "http://h/d/a"], // twelve
+    [":::::::::::/a", "http://h/a"],
+    ["::::::::::::/a", "http://h/a"],
+    ["::::::::::::://a", "http://a"],
+    ["::::::::::::", "http://h/d/"],
+    [":::::::::::::", "http://h/d/"],
+  ];
+  const encode = (text) => new TextEncoder().encode(text);
+  for (const api of [esm, cjs]) {
+    const base = new api.Base("http://h/d/f");
+    const bytesBase = new api.Base(encode("http://h/d/f"));
+    for (const [reference, want] of rows) {
+      assert.equal(api.resolve(reference, "http://h/d/f"), want, reference);
+      assert.equal(base.resolve(reference), want, reference);
+      assert.deepEqual(bytesBase.resolve(encode(reference)), encode(want), reference);
+      assert.deepEqual(api.resolve(encode(reference), encode("http://h/d/f")), encode(want), reference);
+    }
+    assert.deepEqual(base.resolveMany(rows.map(([reference]) => reference)), rows.map(([, want]) => want));
+  }
+});
+
+test("options: fallback false throws, null and other values are a TypeError", () => {
+  const { resolve, Base, AbsoluteURLError } = esm;
+  for (const call of [() => resolve("//a", "xx", { fallback: false }), () => new Base("xx").resolve("//a", {}),
+    () => new Base("xx").resolveMany(["//a"], { fallback: 0 })]) {
+    assert.throws(call, AbsoluteURLError);
+  }
+  for (const options of [null, 1, "fallback", true]) {
+    assert.throws(() => resolve("a", "http://h/", options),
+      { name: "TypeError", message: `options must be an object, not ${options === null ? "null" : typeof options}` });
+    assert.throws(() => new Base("http://h/").resolve("a", options), TypeError);
+    assert.throws(() => new Base("http://h/").resolveMany(["a"], options), TypeError);
+  }
+});
+
+test("the error's message quotes the reference", () => {
+  assert.throws(() => esm.resolve("//a\"b", "xx"),
+    { message: 'the base has no scheme to lend to the network-path reference "//a\\"b"', code: "NO_SCHEME" });
+  assert.throws(() => new esm.Base("x").resolve("/p"),
+    { message: 'the base has no host to lend to the absolute-path reference "/p"', code: "NO_HOST" });
+  assert.throws(() => esm.resolve(new Uint8Array([0x2f, 0x70]), new Uint8Array([0x78])),
+    { message: "the base has no host to lend to the absolute-path reference bytes(2)" });
+});
+
+test("views other than Uint8Array are a TypeError", () => {
+  const { resolve, Base } = esm;
+  const url = new Uint8Array([0x61]);
+  for (const other of [new Uint16Array([0x61]), new Int8Array([0x61]), new Uint8ClampedArray([0x61]),
+    new DataView(new ArrayBuffer(1)), new ArrayBuffer(1)]) {
+    assert.throws(() => resolve(other, url), TypeError);
+    assert.throws(() => resolve(url, other), TypeError);
+    assert.throws(() => new Base(other), TypeError);
+    assert.throws(() => new Base(url).resolve(other), TypeError);
+    assert.throws(() => new Base(url).resolveMany([other]), TypeError);
+  }
+});
+
+test("node Buffers: a Base, its text and a fallback answer are copies", () => {
+  const { resolve, Base } = esm;
+  const page = Buffer.from("http://h/d/f");
+  const base = new Base(page);
+  page.write("XXXXXXXXXXXX");
+  assert.deepEqual(base.resolve(Buffer.from("a")), new TextEncoder().encode("http://h/d/a"));
+  const text = base.text;
+  text.fill(0x59);
+  assert.deepEqual(base.resolve(Buffer.from("a")), new TextEncoder().encode("http://h/d/a"));
+  assert.equal(Buffer.from(base.text).toString(), "http://h/d/f");
+  assert.notEqual(base.text.buffer, base.text.buffer);
+
+  const unlent = new Base(Buffer.from("xx"));
+  for (const answer of [
+    (reference) => resolve(reference, Buffer.from("xx"), { fallback: true }),
+    (reference) => unlent.resolve(reference, { fallback: true }),
+    (reference) => unlent.resolveMany([reference], { fallback: true })[0],
+  ]) {
+    const reference = Buffer.from("//a");
+    const got = answer(reference);
+    reference.write("zzz");
+    assert.equal(Buffer.from(got).toString(), "//a");
+  }
+  // A scheme-qualified reference is its own answer, and a copy too.
+  const reference = Buffer.from("http://x/");
+  const got = resolve(reference, Buffer.from("http://h/"));
+  reference.write("zzzz");
+  assert.equal(Buffer.from(got).toString(), "http://x/");
+});
+
+test("a Base freed: its use throws, freeing again does nothing", () => {
+  const { Base } = esm;
+  for (const release of ["free", Symbol.dispose]) {
+    const base = new Base("http://h/d/f");
+    assert.equal(base.resolve("a"), "http://h/d/a");
+    base[release]();
+    base[release]();
+    for (const use of [() => base.resolve("a"), () => base.resolveMany(["a"]), () => base.text]) {
+      assert.throws(use, { name: "TypeError", message: "this Base has been freed; make another" });
+    }
+  }
+  // Another Base made since answers as it should.
+  assert.equal(new Base("http://g/e/f").resolve("b"), "http://g/e/b");
 });

@@ -1,13 +1,32 @@
 # SPDX-License-Identifier: MIT
 """Resolves a reference against a base URL by splicing text.
 
-resolve(url, base) puts in front of the reference the part of the base that
+resolve(reference, base) puts in front of the reference the part of the base that
 it leaves out: nothing for "scheme://...", the scheme for "//host/...", the
 scheme and host for "/path", and the directory (up to the last '/' before the
 first '?') for anything else. Nothing is normalised, and nothing is printed.
 
-str in gives str out; bytes (or any other buffer) in gives bytes out.
+str in gives str out; bytes (or any other C-contiguous buffer) in gives bytes
+out.
 """
 from ._native import Base, Error, NoHostError, NoSchemeError, __version__, resolve
 
-__all__ = ["Base", "Error", "NoHostError", "NoSchemeError", "__version__", "resolve"]
+__all__ = ["Base", "Error", "NoHostError", "NoSchemeError", "__version__", "resolve", "resolve_pairs"]
+
+
+def resolve_pairs(pairs, *, fallback=False):
+    """The answer for each (base, reference) pair of an iterable, in order, as
+    a list; each distinct base is prepared once, as a crawl's rows of (page,
+    reference) need. A pair the base cannot serve raises, or with
+    fallback=True answers its reference unchanged."""
+    prepared = {}
+    answers = []
+    for base, reference in pairs:
+        # A buffer other than bytes may change, so it is looked up by the
+        # bytes it holds now.
+        key = base if isinstance(base, (str, bytes)) else Base(base).text
+        against = prepared.get(key)
+        if against is None:
+            against = prepared[key] = Base(key)
+        answers.append(against.resolve(reference, fallback=fallback))
+    return answers

@@ -3,18 +3,17 @@
 """Links by the billion on Dask: resolves a table of (page URL, reference)
 rows, spread over many tab-separated files, on a local cluster of worker
 processes, and writes (page, reference, answer) rows out, one file per input
-partition.
+partition, every row ending with LF.
 
-Each partition is resolved in batches: its rows are grouped by page, and each
-page's references go through one Base's resolve_many. A reference that the
-page cannot serve is written unchanged (fallback=True), as the C library's
-legacy answer is.
+Each partition is resolved by absolute_url.resolve_pairs, which prepares each
+page once; a plain script without Dask uses the same function. A reference
+that the page cannot serve is written unchanged (fallback=True), as the C
+library's legacy answer is.
 
 Usage: dask_links.py 'INPUT/*.tsv' OUTPUT_DIR [--workers N]
 (packages python3-dask python3-distributed, and the absolute_url package)
 """
 import argparse
-from collections import defaultdict
 
 import dask.bag
 import distributed
@@ -23,16 +22,13 @@ import absolute_url
 
 
 def resolve_rows(lines):
-    """The (page, reference, answer) lines of one partition's rows."""
-    by_page = defaultdict(list)
-    for line in lines:
-        page, _, reference = line.rstrip("\n").partition("\t")
-        by_page[page].append(reference)
-    out = []
-    for page, references in by_page.items():
-        answers = absolute_url.Base(page).resolve_many(references, fallback=True)
-        out.extend(f"{page}\t{r}\t{a}" for r, a in zip(references, answers))
-    return out
+    """The (page, reference, answer) rows of one partition's (page, reference)
+    lines, as one text with LF after every row (Dask puts a line break only
+    between the elements it writes, so the partition is one element)."""
+    pairs = [line.rstrip("\n").partition("\t")[::2] for line in lines]
+    answers = absolute_url.resolve_pairs(pairs, fallback=True)
+    return ["".join(f"{page}\t{reference}\t{answer}\n"
+                    for (page, reference), answer in zip(pairs, answers))]
 
 
 def resolve_files(pattern, output, client):

@@ -30,7 +30,9 @@ ModuleState *stateOf(PyObject *module) {
 constexpr std::size_t kStackAnswer = 1024;
 
 // A text argument as bytes: the UTF-8 of a str (kept inside the str), or a
-// simple view of a buffer, released on destruction.
+// simple view of a buffer, released on destruction. The bytes are read where
+// they lie, so a buffer must be C-contiguous, as CPython's own modules take
+// a bytes-like object (hashlib, zlib); bytes(view) copies a strided one.
 class Text {
   public:
     Text() = default;
@@ -54,8 +56,15 @@ class Text {
                          Py_TYPE(object)->tp_name);
             return false;
         }
-        if (PyObject_GetBuffer(object, &view_, PyBUF_SIMPLE) != 0)
+        if (PyObject_GetBuffer(object, &view_, PyBUF_SIMPLE) != 0) {
+            if (PyErr_ExceptionMatches(PyExc_BufferError)) {
+                PyErr_Format(PyExc_BufferError,
+                             "%s must be str or a C-contiguous bytes-like object; this "
+                             "%.100s is not contiguous (bytes() of it makes one that is)",
+                             role, Py_TYPE(object)->tp_name);
+            }
             return false;
+        }
         data_ = static_cast<const char *>(view_.buf);
         size_ = view_.len;
         return true;
@@ -95,10 +104,10 @@ PyObject *plainValue(PyObject *object, const Text &text) {
 // its bytes, as a bytes reference is named), which the exception also keeps,
 // as it was passed, as its `reference` attribute.
 void raiseUnlent(const ModuleState *state, absoluteURLStatus status, PyObject *reference,
-                 const Text &url) {
+                 const Text &referenceText) {
     const bool noScheme = status == ABSOLUTE_URL_NO_SCHEME;
     PyObject *type = noScheme ? state->noSchemeError : state->noHostError;
-    PyObject *named = plainValue(reference, url);
+    PyObject *named = plainValue(reference, referenceText);
     if (named == nullptr)
         return;
     PyObject *message = PyUnicode_FromFormat(
@@ -120,16 +129,16 @@ void raiseUnlent(const ModuleState *state, absoluteURLStatus status, PyObject *r
 // Resolves through `into` (a buffer form: status of buffer, size, length),
 // trying a stack buffer first and an exact one when the answer is longer.
 template <typename Into>
-PyObject *resolveWith(const ModuleState *state, Into into, PyObject *reference, const Text &url,
-                      bool fallback) {
+PyObject *resolveWith(const ModuleState *state, Into into, PyObject *reference,
+                      const Text &referenceText, bool fallback) {
     char stack[kStackAnswer];
     std::size_t length = 0;
     const absoluteURLStatus status = into(stack, sizeof stack, &length);
     switch (status) {
     case ABSOLUTE_URL_OK:
-        return makeAnswer(url.isStr(), stack, length);
+        return makeAnswer(referenceText.isStr(), stack, length);
     case ABSOLUTE_URL_TOO_SMALL: {
-        if (!url.isStr()) {
+        if (!referenceText.isStr()) {
             // A bytes object has room for the terminating NUL past its length.
             PyObject *answer = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(length));
             if (answer != nullptr)
@@ -148,68 +157,107 @@ PyObject *resolveWith(const ModuleState *state, Into into, PyObject *reference, 
     case ABSOLUTE_URL_NO_HOST:
         // The reference unchanged, as the library's legacy answer gives it.
         if (fallback)
-            return plainValue(reference, url);
-        raiseUnlent(state, status, reference, url);
+            return plainValue(reference, referenceText);
+        raiseUnlent(state, status, reference, referenceText);
         return nullptr;
     case ABSOLUTE_URL_NO_MEMORY:
+    case ABSOLUTE_URL_UNSETTLED: // no buffer form answers it
         break;
     }
     return PyErr_NoMemory();
 }
 
-// Reads the keyword-only `fallback` of a vectorcall; false with an error set
-// on any other keyword.
-bool readFallback(PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames, const char *function,
-                  bool *fallback) {
+// A parameter of a function, with the name it had before, which a keyword
+// may still use (or null).
+struct Parameter {
+    const char *name;
+    const char *formerName;
+};
+
+// Reads a vectorcall's arguments into `values` (one for each parameter,
+// positionally or by keyword, each required) and its keyword-only
+// `fallback`; false with a TypeError set as Python's own functions word it,
+// or with what the fallback's truth raised.
+template <std::size_t count>
+bool readArguments(const char *function, const Parameter (&parameters)[count],
+                   PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames,
+                   PyObject *(&values)[count], bool *fallback) {
+    constexpr auto wanted = static_cast<Py_ssize_t>(count);
     *fallback = false;
-    if (kwnames == nullptr)
-        return true;
-    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(kwnames); ++i) {
-        PyObject *name = PyTuple_GET_ITEM(kwnames, i);
-        if (PyUnicode_CompareWithASCIIString(name, "fallback") != 0) {
+    if (nargs > wanted) {
+        PyErr_Format(PyExc_TypeError, "%s() takes %zd positional arguments but %zd were given",
+                     function, wanted, nargs);
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = static_cast<Py_ssize_t>(i) < nargs ? args[i] : nullptr;
+    const Py_ssize_t keywords = kwnames == nullptr ? 0 : PyTuple_GET_SIZE(kwnames);
+    for (Py_ssize_t k = 0; k < keywords; ++k) {
+        PyObject *name = PyTuple_GET_ITEM(kwnames, k);
+        PyObject *value = args[nargs + k];
+        if (PyUnicode_CompareWithASCIIString(name, "fallback") == 0) {
+            const int truth = PyObject_IsTrue(value);
+            if (truth < 0)
+                return false;
+            *fallback = truth != 0;
+            continue;
+        }
+        std::size_t i = 0;
+        while (i < count && PyUnicode_CompareWithASCIIString(name, parameters[i].name) != 0 &&
+               (parameters[i].formerName == nullptr ||
+                PyUnicode_CompareWithASCIIString(name, parameters[i].formerName) != 0))
+            ++i;
+        if (i == count) {
             PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", function,
                          name);
             return false;
         }
-        const int truth = PyObject_IsTrue(args[nargs + i]);
-        if (truth < 0)
+        if (values[i] != nullptr) {
+            PyErr_Format(PyExc_TypeError, "%s() got multiple values for argument '%s'", function,
+                         parameters[i].name);
             return false;
-        *fallback = truth != 0;
+        }
+        values[i] = value;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (values[i] == nullptr) {
+            PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s'", function,
+                         parameters[i].name);
+            return false;
+        }
     }
     return true;
 }
 
-bool expectPositional(Py_ssize_t nargs, Py_ssize_t wanted, const char *function) {
-    if (nargs == wanted)
-        return true;
-    PyErr_Format(PyExc_TypeError, "%s() takes %zd positional arguments but %zd were given",
-                 function, wanted, nargs);
-    return false;
-}
+// The parameters' names; a reference was called a url before.
+const Parameter kResolveParameters[] = {{"reference", "url"}, {"base", nullptr}};
+const Parameter kReferenceParameter[] = {{"reference", "url"}};
+const Parameter kReferencesParameter[] = {{"references", "urls"}};
 
 PyObject *resolve(PyObject *module, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
+    PyObject *values[2];
     bool fallback = false;
-    if (!expectPositional(nargs, 2, "resolve") ||
-        !readFallback(args, nargs, kwnames, "resolve", &fallback))
+    if (!readArguments("resolve", kResolveParameters, args, nargs, kwnames, values, &fallback))
         return nullptr;
-    Text url;
+    PyObject *reference = values[0];
+    Text referenceText;
     Text base;
-    if (!url.read(args[0], "the reference") || !base.read(args[1], "the base"))
+    if (!referenceText.read(reference, "the reference") || !base.read(values[1], "the base"))
         return nullptr;
-    if (url.isStr() != base.isStr()) {
+    if (referenceText.isStr() != base.isStr()) {
         PyErr_Format(PyExc_TypeError,
                      "the reference and the base must be of one type: both str or both "
                      "bytes-like, not %.100s and %.100s",
-                     Py_TYPE(args[0])->tp_name, Py_TYPE(args[1])->tp_name);
+                     Py_TYPE(reference)->tp_name, Py_TYPE(values[1])->tp_name);
         return nullptr;
     }
     return resolveWith(
         stateOf(module),
         [&](char *buffer, std::size_t size, std::size_t *length) {
-            return absoluteURLResolveInto(buffer, size, length, url.data(), url.size(), base.data(),
-                                          base.size());
+            return absoluteURLResolveInto(buffer, size, length, referenceText.data(),
+                                          referenceText.size(), base.data(), base.size());
         },
-        args[0], url, fallback);
+        reference, referenceText, fallback);
 }
 
 // ---------------------------------------------------------------------------
@@ -276,10 +324,10 @@ int baseTraverse(PyObject *self, visitproc visit, void *arg) {
 // the base's type.
 PyObject *resolveAgainst(const ModuleState *state, BaseObject *base, PyObject *reference,
                          bool fallback) {
-    Text url;
-    if (!url.read(reference, "the reference"))
+    Text referenceText;
+    if (!referenceText.read(reference, "the reference"))
         return nullptr;
-    if (url.isStr() != base->isStr) {
+    if (referenceText.isStr() != base->isStr) {
         PyErr_Format(PyExc_TypeError,
                      "the reference and the base must be of one type: both str or both "
                      "bytes-like, not %.100s and %.100s",
@@ -289,10 +337,10 @@ PyObject *resolveAgainst(const ModuleState *state, BaseObject *base, PyObject *r
     return resolveWith(
         state,
         [&](char *buffer, std::size_t size, std::size_t *length) {
-            return absoluteURLResolvePreparedInto(&base->prepared, buffer, size, length, url.data(),
-                                                  url.size());
+            return absoluteURLResolvePreparedInto(&base->prepared, buffer, size, length,
+                                                  referenceText.data(), referenceText.size());
         },
-        reference, url, fallback);
+        reference, referenceText, fallback);
 }
 
 // The state of the module that defined Base, reached from its methods
@@ -303,23 +351,23 @@ const ModuleState *stateFor(PyTypeObject *definingClass) {
 
 PyObject *baseResolve(PyObject *self, PyTypeObject *definingClass, PyObject *const *args,
                       std::size_t nargsf, PyObject *kwnames) {
-    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    PyObject *values[1];
     bool fallback = false;
-    if (!expectPositional(nargs, 1, "resolve") ||
-        !readFallback(args, nargs, kwnames, "resolve", &fallback))
+    if (!readArguments("resolve", kReferenceParameter, args, PyVectorcall_NARGS(nargsf), kwnames,
+                       values, &fallback))
         return nullptr;
-    return resolveAgainst(stateFor(definingClass), asBase(self), args[0], fallback);
+    return resolveAgainst(stateFor(definingClass), asBase(self), values[0], fallback);
 }
 
 PyObject *baseResolveMany(PyObject *self, PyTypeObject *definingClass, PyObject *const *args,
                           std::size_t nargsf, PyObject *kwnames) {
-    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
     const ModuleState *state = stateFor(definingClass);
+    PyObject *values[1];
     bool fallback = false;
-    if (!expectPositional(nargs, 1, "resolve_many") ||
-        !readFallback(args, nargs, kwnames, "resolve_many", &fallback))
+    if (!readArguments("resolve_many", kReferencesParameter, args, PyVectorcall_NARGS(nargsf),
+                       kwnames, values, &fallback))
         return nullptr;
-    PyObject *iterator = PyObject_GetIter(args[0]);
+    PyObject *iterator = PyObject_GetIter(values[0]);
     if (iterator == nullptr)
         return nullptr;
     PyObject *answers = PyList_New(0);
@@ -363,11 +411,11 @@ PyObject *baseText(PyObject *self, void *) {
 PyMethodDef kBaseMethods[] = {
     {"resolve", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolve)),
      METH_METHOD | METH_FASTCALL | METH_KEYWORDS,
-     PyDoc_STR("resolve(url, /, *, fallback=False)\n--\n\n"
+     PyDoc_STR("resolve(reference, *, fallback=False)\n--\n\n"
                "Resolves one reference against this base.")},
     {"resolve_many", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolveMany)),
      METH_METHOD | METH_FASTCALL | METH_KEYWORDS,
-     PyDoc_STR("resolve_many(urls, /, *, fallback=False)\n--\n\n"
+     PyDoc_STR("resolve_many(references, *, fallback=False)\n--\n\n"
                "Resolves every reference of an iterable, in order, into a list.")},
     {"__reduce__", baseReduce, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
@@ -414,8 +462,8 @@ PyType_Spec kBaseSpec = {
 PyMethodDef kModuleMethods[] = {
     {"resolve", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(resolve)),
      METH_FASTCALL | METH_KEYWORDS,
-     PyDoc_STR("resolve(url, base, /, *, fallback=False)\n--\n\n"
-               "Resolves the reference url against base by splicing text.")},
+     PyDoc_STR("resolve(reference, base, *, fallback=False)\n--\n\n"
+               "Resolves the reference against base by splicing text.")},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -11,6 +11,7 @@ import re
 import subprocess
 import sys
 import threading
+import tracemalloc
 from pathlib import Path
 
 import pytest
@@ -275,7 +276,7 @@ def test_long_str_answers_are_whole():
         "http://h/d/" + reference] * 3
 
 
-def test_arguments_are_positional_and_fallback_keyword_only():
+def test_arguments_by_position_or_name_and_fallback_keyword_only():
     with pytest.raises(TypeError):
         absolute_url.resolve("a")
     with pytest.raises(TypeError):
@@ -283,6 +284,77 @@ def test_arguments_are_positional_and_fallback_keyword_only():
     with pytest.raises(TypeError):
         absolute_url.resolve("a", "b", fallbak=True)
     assert absolute_url.resolve("//a", "xx", fallback=1) == "//a"
+
+
+# A reference was called `url` before, and a keyword may still say so.
+@pytest.mark.parametrize(
+    "call",
+    [lambda: absolute_url.resolve(reference="a", base="http://h/d/f"),
+     lambda: absolute_url.resolve(base="http://h/d/f", url="a"),
+     lambda: absolute_url.resolve("a", base="http://h/d/f"),
+     lambda: absolute_url.Base("http://h/d/f").resolve(reference="a"),
+     lambda: absolute_url.Base("http://h/d/f").resolve(url="a"),
+     lambda: absolute_url.Base("http://h/d/f").resolve_many(references=["a"])[0],
+     lambda: absolute_url.Base("http://h/d/f").resolve_many(urls=["a"])[0]],
+    ids=["reference", "url", "base", "Base-reference", "Base-url", "many-references",
+         "many-urls"])
+def test_the_reference_by_its_name_or_its_former_name(call):
+    assert call() == "http://h/d/a"
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [(lambda: absolute_url.resolve("a", url="b", base="h"), "multiple values for argument 'reference'"),
+     (lambda: absolute_url.resolve(reference="a", url="b", base="h"), "multiple values"),
+     (lambda: absolute_url.resolve(base="h"), "missing required argument 'reference'"),
+     (lambda: absolute_url.resolve(url="a"), "missing required argument 'base'"),
+     (lambda: absolute_url.Base("h").resolve(), "missing required argument 'reference'"),
+     (lambda: absolute_url.Base("h").resolve("a", "b"), "takes 1 positional argument"),
+     (lambda: absolute_url.Base("h").resolve(base="a"), "unexpected keyword argument 'base'"),
+     (lambda: absolute_url.Base("h").resolve_many(url=["a"]), "unexpected keyword argument 'url'")],
+    ids=["twice", "both-names", "no-reference", "no-base", "Base-none", "Base-two", "Base-base",
+         "many-url"])
+def test_a_reference_named_wrongly_or_twice_is_a_type_error(call, message):
+    with pytest.raises(TypeError, match=message):
+        call()
+
+
+def test_base_takes_its_text_by_position_alone():
+    with pytest.raises(TypeError):
+        absolute_url.Base("http://h/", text="x")
+    with pytest.raises(TypeError):
+        absolute_url.Base(base="http://h/")
+    with pytest.raises(TypeError):
+        absolute_url.Base()
+
+
+class _TruthRaises:
+    def __bool__(self):
+        raise ZeroDivisionError("no truth here")
+
+
+@pytest.mark.parametrize(
+    "call",
+    [lambda f: absolute_url.resolve("//a", "xx", fallback=f),
+     lambda f: absolute_url.Base("xx").resolve("//a", fallback=f),
+     lambda f: absolute_url.Base("xx").resolve_many(["//a"], fallback=f)],
+    ids=["resolve", "Base.resolve", "resolve_many"])
+def test_a_fallback_whose_truth_raises_passes_that_on(call):
+    with pytest.raises(ZeroDivisionError, match="no truth here"):
+        call(_TruthRaises())
+
+
+def test_a_strided_buffer_is_refused_by_name_and_its_copy_taken():
+    strided = memoryview(b"h-t-t-p-:-/-/-h-/-d-/-f-" * 2)[::2]
+    assert not strided.c_contiguous
+    for call, role in [(lambda: absolute_url.resolve(memoryview(b"a-a-")[::2], b"http://h/"), "reference"),
+                       (lambda: absolute_url.resolve(b"a", strided), "base"),
+                       (lambda: absolute_url.Base(strided), "base"),
+                       (lambda: absolute_url.Base(b"http://h/").resolve_many([strided]), "reference")]:
+        with pytest.raises(BufferError, match=f"the {role} must be str or a C-contiguous bytes-like "
+                                              "object; this memoryview is not contiguous"):
+            call()
+    assert absolute_url.resolve(b"a", bytes(strided)) == b"http://h/d/fhttp://h/d/a"
 
 
 # ---------------------------------------------------------------------------
@@ -342,6 +414,31 @@ def test_base_keeps_its_own_copy_and_cannot_change():
     assert prepared.resolve(b"a") == b"http://h/dir/a"
 
 
+def test_bases_made_and_dropped_in_a_long_loop_hold_no_memory():
+    # A long-running program that prepares a base per page: what the loop
+    # leaves allocated after its first thousand bases stays within a few
+    # blocks, however many more it makes (str, bytes and copied buffers).
+    def churn(count, first):
+        for i in range(first, first + count):
+            page = f"https://site{i}.example/docs/{i}/page.html"
+            absolute_url.Base(page).resolve("a")
+            absolute_url.Base(page.encode()).resolve_many([b"/b"])
+            absolute_url.Base(bytearray(page.encode()))
+
+    tracemalloc.start()
+    try:
+        churn(1000, 0)
+        settled, _ = tracemalloc.get_traced_memory()
+        type_held = sys.getrefcount(absolute_url.Base)
+        churn(100_000, 1000)
+        now, _ = tracemalloc.get_traced_memory()
+        type_held_after = sys.getrefcount(absolute_url.Base)
+    finally:
+        tracemalloc.stop()
+    assert now - settled < 16 * 1024, f"{now - settled} bytes kept by 300,000 dropped bases"
+    assert type_held_after == type_held
+
+
 def test_base_repr_and_pickle():
     prepared = absolute_url.Base("http://h/d/f")
     assert repr(prepared) == "absolute_url.Base('http://h/d/f')"
@@ -371,6 +468,60 @@ def test_resolve_many_stops_at_a_failure_or_falls_back():
         prepared.resolve_many(["a", "//b", "c"])
     assert raised.value.reference == "//b"
     assert prepared.resolve_many(["a", "//b", "/c"], fallback=True) == ["a", "//b", "/c"]
+
+
+def test_resolve_many_releases_every_reference_it_takes():
+    # Answers, fallback answers (the reference itself) and failures part-way,
+    # from a list and from an iterator of it, many times over: every object
+    # handed in is held afterwards exactly as often as before.
+    text, data = absolute_url.Base("xx"), absolute_url.Base(b"xx")
+    references = ["a" + str(i) for i in range(8)] + ["//n" + str(i) for i in range(4)]
+    buffers = [bytearray(b"//b"), memoryview(b"c"), b"d" * 2000]
+    held = [references, buffers, text, data, *references, *buffers]
+
+    def counts():
+        return [sys.getrefcount(thing) for thing in held]
+
+    before = counts()
+    for _ in range(2000):
+        text.resolve_many(references[:8])
+        text.resolve_many(iter(references), fallback=True)
+        data.resolve_many(buffers, fallback=True)
+        try:
+            text.resolve_many(references)
+        except absolute_url.NoSchemeError:
+            pass
+        try:
+            data.resolve_many(iter(buffers))
+        except absolute_url.NoSchemeError:
+            pass
+    assert counts() == before
+
+
+def test_resolve_pairs_answers_each_row_in_order():
+    pages = ["http://h/d/p", "xx", "https://o/q/r?s/t"]
+    rng = random.Random(5)
+    pairs = [(rng.choice(pages), rng.choice(["a", "/b", "//c", "", "?q"])) for _ in range(300)]
+    assert absolute_url.resolve_pairs(pairs, fallback=True) == [
+        absolute_url.resolve(reference, page, fallback=True) for page, reference in pairs]
+    assert absolute_url.resolve_pairs(iter([(b"http://h/d/", b"a"), (bytearray(b"x/"), b"b")])) == [
+        b"http://h/d/a", b"x/b"]
+    assert absolute_url.resolve_pairs([]) == []
+    with pytest.raises(absolute_url.NoSchemeError):
+        absolute_url.resolve_pairs([("http://h/", "a"), ("xx", "//a")])
+
+
+def test_resolve_pairs_needs_nothing_of_dask():
+    # A plain script, where Dask cannot be imported at all.
+    script = (
+        "import sys\n"
+        "sys.modules['dask'] = sys.modules['distributed'] = None\n"
+        "from absolute_url import resolve_pairs\n"
+        "print(resolve_pairs([('http://h/d/p', 'a'), ('xx', '//b')], fallback=True))\n"
+    )
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "['http://h/d/a', '//b']\n"
 
 
 def test_resolve_many_passes_on_what_the_iterable_raises():

@@ -27,6 +27,12 @@ try:
 except absolute_url.NoSchemeError as error:
     reference = error.reference
 version: str = absolute_url.__version__
+named: str = absolute_url.resolve(reference="a", base="http://h/")
+former: bytes = absolute_url.resolve(url=b"a", base=b"http://h/", fallback=True)
+named_one: str = base.resolve(reference="a") + base.resolve(url="a")
+named_many: list[bytes] = raw.resolve_many(references=[b"a"]) + raw.resolve_many(urls=[b"a"])
+rows: list[str] = absolute_url.resolve_pairs([("http://h/", "a")], fallback=True)
+raw_rows: list[bytes] = absolute_url.resolve_pairs(iter([(b"http://h/", bytearray(b"a"))]))
 
 absolute_url.resolve("a", b"http://h/")  # type: ignore
 base.resolve(b"a")  # type: ignore
@@ -36,6 +42,11 @@ base.resolve_many([b"a"])  # type: ignore
 absolute_url.Base(3)  # type: ignore
 absolute_url.resolve("a", "b", fallbak=True)  # type: ignore
 absolute_url.resolve("a", "b", True)  # type: ignore
+absolute_url.resolve("a", url="b", base="h")  # type: ignore
+absolute_url.resolve(url="a", base=b"h")  # type: ignore
+base.resolve_many(url=["a"])  # type: ignore
+absolute_url.resolve_pairs([("http://h/", b"a")])  # type: ignore
+absolute_url.Base("http://h/", text="x")  # type: ignore
 '''
 
 

@@ -52,12 +52,20 @@ for kind in static shared; do
     echo "install check: installed $kind absolute-url runs"
 
     # Everything installed is named in the manifest, and removing those files
-    # leaves no file behind.
+    # leaves no file behind; then the README's rmdir removes the project's own
+    # directories, and those left are the ones other software shares.
     manifest="$scratch/$kind/build/install_manifest.txt"
     xargs rm -f <"$manifest"
     if [[ -n $(find "$prefix" -type f -o -type l) ]]; then
         echo "install check: files outside install_manifest.txt:" >&2
         find "$prefix" -type f -o -type l >&2
+        exit 1
+    fi
+    rmdir "$prefix/lib/cmake/absolute_url" "$prefix/share/doc/absolute_url"
+    left=$(cd "$prefix" && find . -mindepth 1 -type d | sort | tr '\n' ' ')
+    shared="./bin ./include ./lib ./lib/cmake ./lib/pkgconfig ./share ./share/doc ./share/man ./share/man/man1 ./share/man/man3 "
+    if [[ $left != "$shared" ]]; then
+        echo "install check: after removal the $kind prefix has the directories: $left" >&2
         exit 1
     fi
     cmake --install "$scratch/$kind/build" --prefix "$prefix" >/dev/null

@@ -28,3 +28,22 @@ if [[ -d $scratch/prefix ]] && [[ -n $(find "$scratch/prefix" -type f) ]]; then
     fail "installing the consumer installs: $(find "$scratch/prefix" -type f | head -3)"
 fi
 echo "subproject check: the library alone, one test of the consumer's own, nothing installed"
+
+# The README's block as written, in a project beside a clone named absolute_url.
+mkdir -p "$scratch/my_project"
+cp "$source_dir/tests/install/consumer.cpp" "$scratch/my_project/my_program.cpp"
+mv "$scratch/clone" "$scratch/absolute_url"
+{
+    printf 'cmake_minimum_required(VERSION 3.21)\nproject(my_project LANGUAGES C CXX)\n'
+    printf 'add_executable(my_program my_program.cpp)\n'
+    # shellcheck disable=SC2016 # backquotes, not an expansion
+    sed -n '/^```cmake$/,/^```$/p' "$source_dir/README.md" | grep -v '^```' |
+        sed -n '/^include(FetchContent)$/,/^target_link_libraries(my_program/p'
+} >"$scratch/my_project/CMakeLists.txt"
+grep -q '^FetchContent_MakeAvailable(absolute_url)$' "$scratch/my_project/CMakeLists.txt" ||
+    fail "the README has no FetchContent block"
+cmake -S "$scratch/my_project" -B "$scratch/my_build" >/dev/null
+cmake --build "$scratch/my_build" >/dev/null
+got=$("$scratch/my_build/my_program") || fail "the README's FetchContent project's program failed"
+[[ $got == http://example.com/abs/path ]] || fail "the README's FetchContent project printed $got"
+echo "subproject check: the README's FetchContent block builds a program that prints $got"

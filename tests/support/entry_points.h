@@ -262,7 +262,7 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
         kept = skipped = 12345;
         status = absoluteURLPlanPreparedPrefix(&prepared, u, prefix, ul, &kept, &skipped);
         const std::string form = "absoluteURLPlanPreparedPrefix of " + std::to_string(prefix);
-        if (status == ABSOLUTE_URL_TOO_SMALL) {
+        if (status == ABSOLUTE_URL_UNSETTLED) {
             if (prefix == ul || settled || kept != 0 || skipped != 0)
                 checker.fail(form + " did not settle the reference");
         } else {

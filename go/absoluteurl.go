@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: MIT
+
+// Package absoluteurl makes a reference found in a document usable on its own
+// by putting in front of it the part of the document's base URL that it
+// leaves out: the scheme, the scheme and host, or the directory. It splices
+// text and nothing more: no removal of "." and ".." segments, no percent
+// handling, no case folding, no fragment handling, no validation.
+//
+// What is kept of the base, by the kind of reference:
+//
+//	"scheme://..." (letters alone before the first "://")  nothing: the reference itself
+//	"//host/..."                                           the scheme and its ':'
+//	"/path"                                                the scheme and host
+//	anything else                                          the directory: up to the
+//	                                                       last '/' before the first '?'
+//
+// Colons at the start of a reference are dropped from the join.
+//
+// The splice is the C library absolute_url's, reached through cgo and found
+// with pkg-config (package absolute_url). Texts are bytes: a NUL byte or text
+// that is not UTF-8 is spliced as it stands, and the answer is valid UTF-8
+// whenever both inputs are.
+package absoluteurl
+
+/*
+#cgo pkg-config: absolute_url
+#include <stddef.h>
+#include "absolute_url.h"
+
+// One answer's parts, returned by value so that no Go pointer has to be
+// handed over for them (and nothing escapes to the heap for a call).
+typedef struct absoluteURLGoPlan {
+	size_t kept;
+	size_t skipped;
+	int status;
+} absoluteURLGoPlan;
+
+// One reference of a batch: its length in, its plan out.
+typedef struct absoluteURLGoItem {
+	size_t length;
+	absoluteURLGoPlan plan;
+} absoluteURLGoItem;
+
+static absoluteURLGoPlan absoluteURLGoPlanOnce(const char *reference, size_t referenceLength,
+                                               const char *base, size_t baseLength) {
+	absoluteURLGoPlan plan;
+	plan.status = (int)absoluteURLPlan(reference, referenceLength, base, baseLength, &plan.kept,
+	                                   &plan.skipped);
+	return plan;
+}
+
+// A prepared base is kept in Go memory with its text pointer cleared: Go
+// memory handed to C must hold no Go pointers. Each call lends the text
+// again, the same bytes that were prepared.
+static absoluteURLBase absoluteURLGoPrepare(const char *base, size_t baseLength) {
+	absoluteURLBase prepared;
+	absoluteURLPrepareBase(&prepared, base, baseLength);
+	prepared.text_ = NULL;
+	return prepared;
+}
+
+static absoluteURLGoPlan absoluteURLGoPlanPrepared(absoluteURLBase prepared, const char *text,
+                                                   const char *reference, size_t referenceLength) {
+	absoluteURLGoPlan plan;
+	prepared.text_ = text;
+	plan.status = (int)absoluteURLPlanPrepared(&prepared, reference, referenceLength, &plan.kept,
+	                                           &plan.skipped);
+	return plan;
+}
+
+// A batch: the references laid end to end in one buffer, their lengths in
+// `items`, each plan written beside its length.
+static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, const char *references,
+                                 absoluteURLGoItem *items, size_t count) {
+	prepared.text_ = text;
+	for (size_t i = 0; i < count; i++) {
+		absoluteURLGoPlan *plan = &items[i].plan;
+		plan->status = (int)absoluteURLPlanPrepared(&prepared, references, items[i].length,
+		                                            &plan->kept, &plan->skipped);
+		references += items[i].length;
+	}
+}
+*/
+import "C"
+
+import (
+	"errors"
+	"fmt"
+	"strconv"
+	"strings"
+	"unsafe"
+)
+
+// The errors of a base that cannot serve a reference. They come wrapped in
+// an *Error that names the reference; test for them with errors.Is.
+var (
+	// ErrNoScheme: a network-path reference ("//host/...") against a base
+	// that has no scheme to lend.
+	ErrNoScheme = errors.New(C.GoString(C.absoluteURLStatusText(C.ABSOLUTE_URL_NO_SCHEME)))
+	// ErrNoHost: an absolute-path reference ("/path") against a base that
+	// has no host to lend.
+	ErrNoHost = errors.New(C.GoString(C.absoluteURLStatusText(C.ABSOLUTE_URL_NO_HOST)))
+	// ErrInternal: the C library answered in a way this package does not
+	// know (a status it was built without, or parts outside the inputs).
+	// It means a mismatch between the package and the library it was
+	// linked with, never a property of the inputs.
+	ErrInternal = errors.New("the C library's answer is not one this package knows")
+)
+
+// An Error is a reference that the base could not serve. Err is ErrNoScheme
+// or ErrNoHost (or, for a mismatched library, wraps ErrInternal); Reference
+// is the reference as it was given, byte for byte.
+type Error struct {
+	Reference string
+	Err       error
+}
+
+// Error names the reference, quoted as Go source so that any byte shows,
+// and what the base lacks.
+func (e *Error) Error() string {
+	return "absoluteurl: " + strconv.Quote(e.Reference) + ": " + e.Err.Error()
+}
+
+// Unwrap returns Err, for errors.Is and errors.As.
+func (e *Error) Unwrap() error { return e.Err }
+
+// A BatchError lists the references of a batch given to Base.ResolveAll that
+// the base could not serve, in the order of the batch.
+type BatchError struct {
+	// Indexes holds the positions of those references in the batch.
+	Indexes []int
+	// Errors holds the error of each, Errors[i] for Indexes[i].
+	Errors []*Error
+}
+
+// Error counts the failures and names the first.
+func (e *BatchError) Error() string {
+	if len(e.Errors) == 0 || len(e.Indexes) == 0 {
+		return "absoluteurl: no failed references"
+	}
+	return fmt.Sprintf("absoluteurl: %d of the batch's references could not be resolved; the first, at %d: %s",
+		len(e.Errors), e.Indexes[0], e.Errors[0].Error())
+}
+
+// Unwrap returns the first failure, so that errors.As finds an *Error.
+func (e *BatchError) Unwrap() error {
+	if len(e.Errors) == 0 {
+		return nil
+	}
+	return e.Errors[0]
+}
+
+// Is reports whether any of the failures is target, so that
+// errors.Is(err, ErrNoHost) holds when any reference of the batch failed so.
+func (e *BatchError) Is(target error) bool {
+	for _, failure := range e.Errors {
+		if errors.Is(failure, target) {
+			return true
+		}
+	}
+	return false
+}
+
+// A plan as the C library answered it: the first kept bytes of the base,
+// then the reference from its byte skipped on; or a status other than OK.
+type plan struct {
+	kept, skipped uint64
+	status        int
+}
+
+// The statuses this package knows, by the library's names.
+const (
+	statusOK       = int(C.ABSOLUTE_URL_OK)
+	statusNoScheme = int(C.ABSOLUTE_URL_NO_SCHEME)
+	statusNoHost   = int(C.ABSOLUTE_URL_NO_HOST)
+)
+
+func goPlan(p C.absoluteURLGoPlan) plan {
+	return plan{kept: uint64(p.kept), skipped: uint64(p.skipped), status: int(p.status)}
+}
+
+// settled checks a plan against its inputs: an answer, or its error. Parts
+// outside the inputs would mean a mismatched library; they are an internal
+// error rather than a slice out of range.
+func (p plan) settled(baseLength, referenceLength int) (kept, skipped int, ok bool) {
+	if p.status != statusOK || p.kept > uint64(baseLength) || p.skipped > uint64(referenceLength) {
+		return 0, 0, false
+	}
+	return int(p.kept), int(p.skipped), true
+}
+
+// err is the error of a plan that settled refused. A status unknown to this
+// package is an internal error, never a panic.
+func (p plan) err(reference string) *Error {
+	switch p.status {
+	case statusOK:
+		return &Error{Reference: reference, Err: fmt.Errorf("%w: parts %d and %d outside the inputs",
+			ErrInternal, p.kept, p.skipped)}
+	case statusNoScheme:
+		return &Error{Reference: reference, Err: ErrNoScheme}
+	case statusNoHost:
+		return &Error{Reference: reference, Err: ErrNoHost}
+	default:
+		return &Error{Reference: reference, Err: fmt.Errorf("%w: status %d (%s)", ErrInternal, p.status,
+			C.GoString(C.absoluteURLStatusText(C.absoluteURLStatus(p.status))))}
+	}
+}
+
+// stringData is the address of a string's bytes, lent to C for one call.
+// C only reads it and keeps nothing.
+func stringData(s string) *C.char {
+	return (*C.char)(*(*unsafe.Pointer)(unsafe.Pointer(&s)))
+}
+
+// bytesData is the address of a slice's bytes, lent to C for one call.
+func bytesData(b []byte) *C.char {
+	if len(b) == 0 {
+		return nil
+	}
+	return (*C.char)(unsafe.Pointer(&b[0]))
+}
+
+func planOnce(reference, base *C.char, referenceLength, baseLength int) plan {
+	return goPlan(C.absoluteURLGoPlanOnce(reference, C.size_t(referenceLength), base, C.size_t(baseLength)))
+}
+
+// Resolve resolves reference against base. The answer is the kept prefix of
+// base followed by reference less the colons at its start, or reference
+// itself when it is scheme-qualified. When base cannot lend what reference
+// needs, the error is an *Error wrapping ErrNoScheme or ErrNoHost.
+func Resolve(reference, base string) (string, error) {
+	plan := planOnce(stringData(reference), stringData(base), len(reference), len(base))
+	kept, skipped, ok := plan.settled(len(base), len(reference))
+	if !ok {
+		return "", plan.err(reference)
+	}
+	return base[:kept] + reference[skipped:], nil
+}
+
+// ResolveBytes is Resolve for texts held as bytes. The answer is a new
+// slice, never one of the inputs; NUL bytes are spliced as any other.
+func ResolveBytes(reference, base []byte) ([]byte, error) {
+	plan := planOnce(bytesData(reference), bytesData(base), len(reference), len(base))
+	kept, skipped, ok := plan.settled(len(base), len(reference))
+	if !ok {
+		return nil, plan.err(string(reference))
+	}
+	answer := make([]byte, 0, kept+len(reference)-skipped)
+	return append(append(answer, base[:kept]...), reference[skipped:]...), nil
+}
+
+// ResolveFallback is Resolve, except that a reference the base cannot serve
+// is answered unchanged, as the C library's absoluteURL answers it (without
+// its diagnostic).
+func ResolveFallback(reference, base string) string {
+	answer, err := Resolve(reference, base)
+	if err != nil {
+		return reference
+	}
+	return answer
+}
+
+// A Base is a base URL prepared once for many references: what it lends to
+// each kind of reference is found when it is made. It keeps its own copy of
+// the text, never changes, and may be used from many goroutines at once. The
+// zero Base is the empty base.
+type Base struct {
+	text     string
+	prepared C.absoluteURLBase // text_ cleared: see absoluteURLGoPrepare
+	ready    bool
+}
+
+// NewBase prepares base for resolving references against it.
+func NewBase(base string) *Base {
+	// A copy of its own, so that a small base cut from a large page does
+	// not keep the page alive.
+	text := string(append([]byte(nil), base...))
+	return &Base{text: text, prepared: C.absoluteURLGoPrepare(stringData(text), C.size_t(len(text))), ready: true}
+}
+
+// NewBaseBytes prepares a base held as bytes; the Base keeps a copy, so the
+// slice may be changed afterwards.
+func NewBaseBytes(base []byte) *Base {
+	text := string(base)
+	return &Base{text: text, prepared: C.absoluteURLGoPrepare(stringData(text), C.size_t(len(text))), ready: true}
+}
+
+var emptyBase = NewBase("")
+
+// base is b, or the empty base's for the zero Base.
+func (b *Base) base() *Base {
+	if b == nil || !b.ready {
+		return emptyBase
+	}
+	return b
+}
+
+// Text returns the base's text.
+func (b *Base) Text() string { return b.base().text }
+
+func (b *Base) plan(reference *C.char, length int) plan {
+	return goPlan(C.absoluteURLGoPlanPrepared(b.prepared, stringData(b.text), reference, C.size_t(length)))
+}
+
+// Resolve resolves reference against the base, as the package's Resolve.
+func (b *Base) Resolve(reference string) (string, error) {
+	b = b.base()
+	plan := b.plan(stringData(reference), len(reference))
+	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	if !ok {
+		return "", plan.err(reference)
+	}
+	return b.text[:kept] + reference[skipped:], nil
+}
+
+// ResolveBytes resolves a reference held as bytes; the answer is a new slice.
+func (b *Base) ResolveBytes(reference []byte) ([]byte, error) {
+	return b.AppendResolveBytes(nil, reference)
+}
+
+// ResolveFallback is Resolve, except that a reference the base cannot serve
+// is answered unchanged.
+func (b *Base) ResolveFallback(reference string) string {
+	answer, err := b.Resolve(reference)
+	if err != nil {
+		return reference
+	}
+	return answer
+}
+
+// AppendResolve appends the answer for reference to dst and returns the
+// extended slice, reusing dst's capacity. On an error dst is returned as it
+// was given.
+func (b *Base) AppendResolve(dst []byte, reference string) ([]byte, error) {
+	b = b.base()
+	plan := b.plan(stringData(reference), len(reference))
+	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	if !ok {
+		return dst, plan.err(reference)
+	}
+	return append(append(dst, b.text[:kept]...), reference[skipped:]...), nil
+}
+
+// AppendResolveBytes is AppendResolve for a reference held as bytes.
+func (b *Base) AppendResolveBytes(dst, reference []byte) ([]byte, error) {
+	b = b.base()
+	plan := b.plan(bytesData(reference), len(reference))
+	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	if !ok {
+		return dst, plan.err(string(reference))
+	}
+	return append(append(dst, b.text[:kept]...), reference[skipped:]...), nil
+}
+
+// ResolveAll resolves every reference against the base with one call into
+// the C library for the whole batch, and returns the answers in order.
+//
+// The answers are always complete: a reference that the base cannot serve
+// is answered unchanged (as ResolveFallback answers it), and the error is
+// then a *BatchError that lists every such reference and its position.
+//
+// The answers are cut from one string made for the batch, so that keeping
+// any of them keeps that string (the batch's answers) alive.
+func (b *Base) ResolveAll(references []string) ([]string, error) {
+	b = b.base()
+	answers := make([]string, len(references))
+	if len(references) == 0 {
+		return answers, nil
+	}
+	total := 0
+	for _, reference := range references {
+		total += len(reference)
+	}
+	// C may read Go memory during a call but no Go pointers inside it: the
+	// references go over laid end to end, their lengths beside them.
+	joined := make([]byte, 0, total)
+	items := make([]C.absoluteURLGoItem, len(references))
+	for i, reference := range references {
+		joined = append(joined, reference...)
+		items[i].length = C.size_t(len(reference))
+	}
+	C.absoluteURLGoPlanAll(b.prepared, stringData(b.text), bytesData(joined), &items[0], C.size_t(len(items)))
+	// The answers are cut from one string, one allocation for the batch;
+	// a reference that is its own answer is shared, not copied.
+	var failed *BatchError
+	size := 0
+	for i, reference := range references {
+		plan := goPlan(items[i].plan)
+		kept, skipped, ok := plan.settled(len(b.text), len(reference))
+		if !ok {
+			if failed == nil {
+				failed = &BatchError{}
+			}
+			failed.Indexes = append(failed.Indexes, i)
+			failed.Errors = append(failed.Errors, plan.err(reference))
+			kept, skipped = 0, 0
+		}
+		if kept != 0 || skipped != 0 {
+			size += kept + len(reference) - skipped
+		}
+		items[i].plan.kept, items[i].plan.skipped = C.size_t(kept), C.size_t(skipped)
+	}
+	var block strings.Builder
+	block.Grow(size)
+	for i, reference := range references {
+		kept, skipped := int(items[i].plan.kept), int(items[i].plan.skipped)
+		if kept != 0 || skipped != 0 {
+			block.WriteString(b.text[:kept])
+			block.WriteString(reference[skipped:])
+		}
+	}
+	all, at := block.String(), 0
+	for i, reference := range references {
+		kept, skipped := int(items[i].plan.kept), int(items[i].plan.skipped)
+		if kept == 0 && skipped == 0 {
+			answers[i] = reference
+			continue
+		}
+		end := at + kept + len(reference) - skipped
+		answers[i] = all[at:end]
+		at = end
+	}
+	if failed != nil {
+		return answers, failed
+	}
+	return answers, nil
+}

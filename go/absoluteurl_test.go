@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: MIT
+
+// The package answers as the C library does: the project's case table and
+// the fuzz corpus (against the native tool, ABSOLUTE_URL_NATIVE_TOOL)
+// through every entry point, its errors, a Base shared by goroutines, and
+// memory that stays bounded over a million calls.
+package absoluteurl
+
+import (
+	"bytes"
+	"encoding/json"
+	"errors"
+	"fmt"
+	"os"
+	"os/exec"
+	"path/filepath"
+	"reflect"
+	"runtime"
+	"strconv"
+	"strings"
+	"sync"
+	"testing"
+)
+
+// A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
+func caseBytes(t *testing.T, text string) string {
+	var out []byte
+	for i := 0; i < len(text); i++ {
+		switch {
+		case text[i] == '\\' && i+1 < len(text) && text[i+1] == 'x':
+			b, err := strconv.ParseUint(text[i+2:i+4], 16, 8)
+			if err != nil {
+				t.Fatalf("bad escape in %q", text)
+			}
+			out = append(out, byte(b))
+			i += 3
+		case text[i] == '\\':
+			out = append(out, '\\')
+			i++
+		default:
+			out = append(out, text[i])
+		}
+	}
+	return string(out)
+}
+
+type row struct {
+	reference, base, expected string
+	status                    string // Ok, NoScheme, NoHost
+}
+
+func table(t *testing.T) []row {
+	data, err := os.ReadFile(filepath.Join("..", "tests", "cases.json"))
+	if err != nil {
+		t.Fatal(err)
+	}
+	var file struct {
+		Groups []struct {
+			Cases [][]string
+		}
+	}
+	if err := json.Unmarshal(data, &file); err != nil {
+		t.Fatal(err)
+	}
+	var rows []row
+	for _, group := range file.Groups {
+		for _, c := range group.Cases {
+			rows = append(rows, row{caseBytes(t, c[0]), caseBytes(t, c[1]), caseBytes(t, c[2]), c[3]})
+		}
+	}
+	if len(rows) < 50 {
+		t.Fatalf("only %d rows in the case table", len(rows))
+	}
+	return rows
+}
+
+// An outcome: an answer, or the sentinel error of a failure.
+type outcome struct {
+	answer string
+	err    error
+}
+
+func (o outcome) String() string {
+	if o.err != nil {
+		return "error " + o.err.Error()
+	}
+	return strconv.Quote(o.answer)
+}
+
+// of makes an outcome of an entry point's answer, checking that an error
+// is an *Error that gives the reference back byte for byte.
+func of(t *testing.T, form, reference, answer string, err error) outcome {
+	t.Helper()
+	if err == nil {
+		return outcome{answer: answer}
+	}
+	var failure *Error
+	if !errors.As(err, &failure) || failure.Reference != reference {
+		t.Errorf("%s(%q): error %v does not name the reference", form, reference, err)
+		return outcome{err: err}
+	}
+	if answer != "" {
+		t.Errorf("%s(%q): an answer %q beside the error", form, reference, answer)
+	}
+	return outcome{err: failure.Err}
+}
+
+// outcomes answers one pair through every entry point, by name.
+func outcomes(t *testing.T, reference, base string) map[string]outcome {
+	t.Helper()
+	got := map[string]outcome{}
+	answer, err := Resolve(reference, base)
+	got["Resolve"] = of(t, "Resolve", reference, answer, err)
+	answerBytes, err := ResolveBytes([]byte(reference), []byte(base))
+	got["ResolveBytes"] = of(t, "ResolveBytes", reference, string(answerBytes), err)
+	for name, prepared := range map[string]*Base{"NewBase": NewBase(base), "NewBaseBytes": NewBaseBytes([]byte(base))} {
+		answer, err = prepared.Resolve(reference)
+		got[name+".Resolve"] = of(t, "Base.Resolve", reference, answer, err)
+		answerBytes, err = prepared.ResolveBytes([]byte(reference))
+		got[name+".ResolveBytes"] = of(t, "Base.ResolveBytes", reference, string(answerBytes), err)
+	}
+	prepared := NewBase(base)
+	// Appending keeps what dst holds, and gives it back as it was on an error.
+	dst := []byte("kept|")
+	appended, err := prepared.AppendResolve(dst, reference)
+	if !bytes.HasPrefix(appended, []byte("kept|")) || (err != nil && len(appended) != len(dst)) {
+		t.Errorf("AppendResolve(%q) lost or grew dst: %q, %v", reference, appended, err)
+	}
+	got["AppendResolve"] = of(t, "AppendResolve", reference, strings.TrimPrefix(string(appended), "kept|"), err)
+	appended, err = prepared.AppendResolveBytes(dst, []byte(reference))
+	if !bytes.HasPrefix(appended, []byte("kept|")) || (err != nil && len(appended) != len(dst)) {
+		t.Errorf("AppendResolveBytes(%q) lost or grew dst: %q, %v", reference, appended, err)
+	}
+	got["AppendResolveBytes"] = of(t, "AppendResolveBytes", reference, strings.TrimPrefix(string(appended), "kept|"), err)
+	// In a batch, between two references that the base always serves.
+	answers, err := prepared.ResolveAll([]string{"x://", reference, "x://"})
+	if len(answers) != 3 || answers[0] != "x://" || answers[2] != "x://" {
+		t.Errorf("ResolveAll(%q) answered %q", reference, answers)
+	}
+	var batch *BatchError
+	if err != nil && (!errors.As(err, &batch) || !reflect.DeepEqual(batch.Indexes, []int{1})) {
+		t.Errorf("ResolveAll(%q): %v does not list the middle reference", reference, err)
+	}
+	if err != nil && answers[1] != reference {
+		t.Errorf("ResolveAll(%q): a failure answered %q, not the reference", reference, answers[1])
+	}
+	if err == nil {
+		got["ResolveAll"] = outcome{answer: answers[1]}
+	} else {
+		got["ResolveAll"] = of(t, "ResolveAll", reference, "", batch.Errors[0])
+	}
+	// The fallback forms answer a failure with the reference unchanged.
+	for name, fallback := range map[string]string{
+		"ResolveFallback": ResolveFallback(reference, base), "Base.ResolveFallback": prepared.ResolveFallback(reference),
+	} {
+		want := got["Resolve"].answer
+		if got["Resolve"].err != nil {
+			want = reference
+		}
+		if fallback != want {
+			t.Errorf("%s(%q, %q) = %q, want %q", name, reference, base, fallback, want)
+		}
+	}
+	return got
+}
+
+func expect(t *testing.T, what string, got map[string]outcome, want outcome) {
+	t.Helper()
+	for form, o := range got {
+		if o != want {
+			t.Errorf("%s: %s answered %v, want %v", what, form, o, want)
+		}
+	}
+}
+
+func TestCaseTable(t *testing.T) {
+	sentinels := map[string]error{"NoScheme": ErrNoScheme, "NoHost": ErrNoHost}
+	for _, r := range table(t) {
+		want := outcome{answer: r.expected}
+		if r.status != "Ok" {
+			want = outcome{err: sentinels[r.status]}
+			if want.err == nil {
+				t.Fatalf("unknown status %q in the table", r.status)
+			}
+		}
+		expect(t, fmt.Sprintf("(%q, %q)", r.reference, r.base), outcomes(t, r.reference, r.base), want)
+	}
+}
+
+func TestErrors(t *testing.T) {
+	_, err := Resolve("//a", "xx")
+	if !errors.Is(err, ErrNoScheme) || errors.Is(err, ErrNoHost) {
+		t.Errorf("Resolve(//a, xx): %v is not ErrNoScheme alone", err)
+	}
+	_, err = NewBase("/xx/yy").Resolve("/a")
+	if !errors.Is(err, ErrNoHost) || errors.Is(err, ErrNoScheme) {
+		t.Errorf("Base(/xx/yy).Resolve(/a): %v is not ErrNoHost alone", err)
+	}
+
+	// Bad input loses nothing: the reference comes back byte for byte, and
+	// the message shows every byte of it on one line.
+	reference := "/a\x00b\xff\n"
+	answer, err := ResolveBytes([]byte(reference), []byte("no host"))
+	var failure *Error
+	if answer != nil || !errors.As(err, &failure) || failure.Reference != reference {
+		t.Fatalf("ResolveBytes: %q, %v", answer, err)
+	}
+	const message = `absoluteurl: "/a\x00b\xff\n": the base has no host to lend`
+	if err.Error() != message {
+		t.Errorf("message %q, want %q", err.Error(), message)
+	}
+
+	// A batch answers every reference, and lists each failure where it stands.
+	answers, err := NewBase("xx").ResolveAll([]string{"//a", "b", "/c", "d://e"})
+	if want := []string{"//a", "b", "/c", "d://e"}; !reflect.DeepEqual(answers, want) {
+		t.Errorf("ResolveAll answered %q, want %q", answers, want)
+	}
+	var batch *BatchError
+	if !errors.As(err, &batch) || !reflect.DeepEqual(batch.Indexes, []int{0, 2}) || len(batch.Errors) != 2 ||
+		!errors.Is(batch.Errors[0], ErrNoScheme) || !errors.Is(batch.Errors[1], ErrNoHost) ||
+		batch.Errors[1].Reference != "/c" {
+		t.Fatalf("ResolveAll: %#v", err)
+	}
+	if !errors.Is(err, ErrNoScheme) || !errors.Is(err, ErrNoHost) || !errors.As(err, &failure) || failure.Reference != "//a" {
+		t.Errorf("a BatchError does not lead to its failures: %v", err)
+	}
+	const batchMessage = `absoluteurl: 2 of the batch's references could not be resolved; the first, at 0: absoluteurl: "//a": the base has no scheme to lend`
+	if err.Error() != batchMessage {
+		t.Errorf("message %q, want %q", err.Error(), batchMessage)
+	}
+	if answers, err := NewBase("xx").ResolveAll(nil); err != nil || len(answers) != 0 {
+		t.Errorf("ResolveAll(nil): %q, %v", answers, err)
+	}
+}
+
+// A mismatched library is an internal error, never a panic nor a slice out
+// of range.
+func TestUnknownAnswersAreInternalErrors(t *testing.T) {
+	for _, p := range []plan{{status: 1 << 20}, {status: -1}, {status: statusOK, kept: 4}, {status: statusOK, skipped: 2}} {
+		if _, _, ok := p.settled(3, 1); ok {
+			t.Errorf("%+v settled", p)
+		}
+		err := p.err("ref")
+		if !errors.Is(err, ErrInternal) || errors.Is(err, ErrNoScheme) || errors.Is(err, ErrNoHost) || err.Reference != "ref" {
+			t.Errorf("%+v: %v", p, err)
+		}
+	}
+	if kept, skipped, ok := (plan{status: statusOK, kept: 3, skipped: 1}).settled(3, 1); !ok || kept != 3 || skipped != 1 {
+		t.Errorf("a plan at the inputs' ends did not settle")
+	}
+}
+
+func TestBase(t *testing.T) {
+	// Its own copy: the slice it was made from may change.
+	text := []byte("http://h/d/f")
+	base := NewBaseBytes(text)
+	copy(text, "xxxxxxxxxxxx")
+	if got, err := base.Resolve("a"); err != nil || got != "http://h/d/a" || base.Text() != "http://h/d/f" {
+		t.Errorf("after the slice changed: %q, %v, text %q", got, err, base.Text())
+	}
+	// The zero Base, and a nil one, are the empty base.
+	for _, b := range []*Base{{}, nil} {
+		for _, reference := range []string{"a", "/a", "//a", "x://a"} {
+			got, err := b.Resolve(reference)
+			want, wantErr := NewBase("").Resolve(reference)
+			if got != want || !errors.Is(err, errors.Unwrap(wantErr)) || (err == nil) != (wantErr == nil) {
+				t.Errorf("%#v.Resolve(%q) = %q, %v; want %q, %v", b, reference, got, err, want, wantErr)
+			}
+		}
+	}
+	// Long texts are spliced whole.
+	long := strings.Repeat("seg/", 1<<18)
+	if got, _ := NewBase("http://h/d/f").Resolve(long); got != "http://h/d/"+long {
+		t.Errorf("a long reference: %d bytes", len(got))
+	}
+	if got, _ := Resolve("a", "http://h/"+long+"f?q/"); got != "http://h/"+long+"a" {
+		t.Errorf("a long base: %d bytes", len(got))
+	}
+	// Capacity is reused.
+	buffer := make([]byte, 0, 64)
+	buffer, _ = base.AppendResolve(buffer, "a")
+	again, _ := base.AppendResolve(buffer[:0], "b")
+	if &again[0] != &buffer[0] || string(again) != "http://h/d/b" {
+		t.Errorf("AppendResolve did not reuse the buffer: %q", again)
+	}
+}
+
+// One Base and the one-shot form from many goroutines at once; run under -race.
+func TestConcurrentUse(t *testing.T) {
+	rows := table(t)
+	bases := map[string]*Base{}
+	for _, r := range rows {
+		if bases[r.base] == nil {
+			bases[r.base] = NewBase(r.base)
+		}
+	}
+	var wg sync.WaitGroup
+	errs := make(chan string, 16)
+	for g := 0; g < 16; g++ {
+		wg.Add(1)
+		go func(g int) {
+			defer wg.Done()
+			var buffer []byte
+			for round := 0; round < 50; round++ {
+				for i, r := range rows {
+					var got string
+					var err error
+					switch (g + i + round) % 3 {
+					case 0:
+						got, err = bases[r.base].Resolve(r.reference)
+					case 1:
+						buffer, err = bases[r.base].AppendResolve(buffer[:0], r.reference)
+						got = string(buffer)
+					default:
+						got, err = Resolve(r.reference, r.base)
+					}
+					if (err == nil) != (r.status == "Ok") || (err == nil && got != r.expected) {
+						errs <- fmt.Sprintf("goroutine %d: (%q, %q) = %q, %v", g, r.reference, r.base, got, err)
+						return
+					}
+				}
+			}
+		}(g)
+	}
+	wg.Wait()
+	close(errs)
+	for e := range errs {
+		t.Error(e)
+	}
+}
+
+// The native tool's answer for one pair: its record, or which lack it named.
+func native(t *testing.T, tool, reference, base string) outcome {
+	t.Helper()
+	command := exec.Command(tool, "-0", "--", base)
+	command.Stdin = strings.NewReader(reference + "\x00")
+	var stdout, stderr bytes.Buffer
+	command.Stdout, command.Stderr = &stdout, &stderr
+	err := command.Run()
+	var exit *exec.ExitError
+	switch {
+	case err == nil && bytes.HasSuffix(stdout.Bytes(), []byte{0}):
+		return outcome{answer: strings.TrimSuffix(stdout.String(), "\x00")}
+	case errors.As(err, &exit) && exit.ExitCode() == 1 && strings.Contains(stderr.String(), "no scheme"):
+		return outcome{err: ErrNoScheme}
+	case errors.As(err, &exit) && exit.ExitCode() == 1 && strings.Contains(stderr.String(), "no host"):
+		return outcome{err: ErrNoHost}
+	}
+	t.Fatalf("%s on %q, %q: %v, %q", tool, reference, base, err, stderr.String())
+	return outcome{}
+}
+
+func TestFuzzCorpusAgainstNativeTool(t *testing.T) {
+	tool := os.Getenv("ABSOLUTE_URL_NATIVE_TOOL")
+	if tool == "" {
+		if os.Getenv("CI") != "" || os.Getenv("ABSOLUTE_URL_NO_SKIPS") != "" {
+			t.Fatal("ABSOLUTE_URL_NATIVE_TOOL is not set: it names the native absolute-url for the corpus")
+		}
+		t.Skip("ABSOLUTE_URL_NATIVE_TOOL is not set")
+	}
+	corpus := filepath.Join("..", "fuzz", "corpus")
+	entries, err := os.ReadDir(corpus)
+	if err != nil {
+		t.Fatal(err)
+	}
+	compared := 0
+	for _, entry := range entries {
+		input, err := os.ReadFile(filepath.Join(corpus, entry.Name()))
+		if err != nil {
+			t.Fatal(err)
+		}
+		// A reference, a NUL, then a base up to the next NUL (an argument
+		// of the tool ends there).
+		reference, rest, _ := bytes.Cut(input, []byte{0})
+		base, _, _ := bytes.Cut(rest, []byte{0})
+		want := native(t, tool, string(reference), string(base))
+		expect(t, entry.Name(), outcomes(t, string(reference), string(base)), want)
+		compared++
+	}
+	if compared < 100 {
+		t.Fatalf("only %d corpus inputs compared", compared)
+	}
+}
+
+// residentBytes is the process's resident set, which C's heap is part of.
+func residentBytes(t *testing.T) int64 {
+	data, err := os.ReadFile("/proc/self/statm")
+	if err != nil {
+		t.Fatalf("the resident set is read from /proc/self/statm: %v", err)
+	}
+	fields := strings.Fields(string(data))
+	pages, err := strconv.ParseInt(fields[1], 10, 64)
+	if err != nil {
+		t.Fatal(err)
+	}
+	return pages * int64(os.Getpagesize())
+}
+
+// A million calls keep no memory: the Go heap after a collection, and the
+// process's resident set (the package holds no C memory, so C's heap must
+// not grow either), end where they began, give or take a little.
+func TestMemoryStaysBounded(t *testing.T) {
+	base := NewBase("http://example.com/dir/sub/page.html?x=1")
+	references := []string{"img/a.png", "/abs/path", "//cdn.example.net/lib.js", "https://other.org/x", "::a"}
+	var buffer []byte
+	round := func(n int) {
+		for i := 0; i < n; i++ {
+			reference := references[i%len(references)]
+			switch i % 5 {
+			case 0:
+				_, _ = base.Resolve(reference)
+			case 1:
+				buffer, _ = base.AppendResolve(buffer[:0], reference)
+			case 2:
+				_, _ = Resolve(reference, "http://h/d/f")
+			case 3:
+				_, _ = ResolveBytes([]byte(reference), []byte("xx")) // failures too
+			default:
+				_, _ = NewBase("/no/host").ResolveAll(references)
+			}
+		}
+	}
+	heap := func() uint64 {
+		var stats runtime.MemStats
+		runtime.GC()
+		runtime.ReadMemStats(&stats)
+		return stats.HeapAlloc
+	}
+	round(100000) // warm up: the buffer and the runtime's own caches
+	heapBefore, residentBefore := heap(), residentBytes(t)
+	round(1000000)
+	heapAfter, residentAfter := heap(), residentBytes(t)
+	if heapAfter > heapBefore+256<<10 {
+		t.Errorf("the Go heap grew from %d to %d bytes over a million calls", heapBefore, heapAfter)
+	}
+	if residentAfter > residentBefore+8<<20 {
+		t.Errorf("the resident set grew from %d to %d bytes over a million calls", residentBefore, residentAfter)
+	}
+}

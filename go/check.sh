@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds and tests the Go module against a fresh `cmake --install` of a native
+# build: go vet, go test (the fuzz corpus against that build's tool; a
+# skipped test fails), go test -race, the README's Go example run as a user's
+# module would run it, and a short benchmark run with its ratios to net/url.
+# Everything Go writes stays inside the build folder.
+#
+#   bash go/check.sh BUILD_DIR [BENCHTIME]
+#
+# BUILD_DIR: a native build with the tool (cmake -S . -B build && cmake --build build);
+# BENCHTIME: go test's -benchtime for the benchmark (default 100x, a smoke run).
+set -euo pipefail
+[[ $# -ge 1 && $# -le 2 ]] || { echo "usage: $0 BUILD_DIR [BENCHTIME]" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+benchtime=${2:-100x}
+go=/usr/bin/go
+tool=$build/tool/absolute-url
+[[ -x $tool ]] || { echo "$0: no tool at $tool: build $1 first" >&2; exit 1; }
+
+work=$build/go
+prefix=$work/prefix
+rm -rf "$prefix" "$work/example"
+mkdir -p "$work"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+
+export GOCACHE=$work/cache GOPATH=$work/path GOMODCACHE=$work/path/pkg/mod GOENV=off GOPROXY=off \
+    GOFLAGS='' CGO_ENABLED=1 PKG_CONFIG_PATH=$prefix/lib/pkgconfig ABSOLUTE_URL_NATIVE_TOOL=$tool
+# Go's build cache does not see a C library change under the same flags (a
+# rebuilt library, another prefix): a stamp of the installed files in the
+# flags makes the package build and link afresh whenever they differ.
+stamp=$(cat "$prefix"/include/absolute_url*.h "$prefix"/lib/libabsolute_url.* | sha256sum | cut -c1-16)
+export CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$stamp"
+# The static library needs nothing beyond the C library, so the plain and
+# the static link lines are the same.
+echo "pkg-config: $(pkg-config --cflags --libs absolute_url) (static: $(pkg-config --static --libs absolute_url))"
+
+cd "$root/go"
+"$go" version
+unformatted=$(gofmt -l .)
+[[ -z $unformatted ]] || { echo "$0: not gofmt-formatted: $unformatted" >&2; exit 1; }
+"$go" vet ./...
+
+# Every test must run: a skipped one fails the check.
+run_tests() {
+    local log=$work/test.log
+    "$go" test -count=1 -v "$@" ./... >"$log" 2>&1 || { cat "$log"; return 1; }
+    grep -E '^(--- |ok|PASS)' "$log"
+    if grep -q -- '--- SKIP' "$log"; then
+        echo "$0: a Go test was skipped" >&2
+        return 1
+    fi
+}
+run_tests
+run_tests -race
+
+# The README's Go example, as a program of a module of its own that takes
+# this one in by a replace directive (the README's install steps), its
+# output compared with the text block under it.
+example=$work/example
+mkdir -p "$example"
+awk '/^## Go$/ { on = 1; next } on && /^## / { exit }
+     on && /^```go$/ { code = 1; next } on && /^```text$/ { text = 1; next }
+     /^```$/ { code = 0; text = 0; next }
+     code { print > "'"$example"'/main.go" } text { print > "'"$example"'/expected.txt" }' "$root/README.md"
+[[ -s $example/main.go && -s $example/expected.txt ]] || { echo "$0: no Go example in README.md" >&2; exit 1; }
+(
+    cd "$example"
+    "$go" mod init example >/dev/null 2>&1
+    "$go" mod edit -require=absoluteurl@v0.0.0 -replace=absoluteurl="$root/go"
+    "$go" run . >output.txt
+)
+if ! diff -u "$example/expected.txt" "$example/output.txt"; then
+    echo "$0: the README's Go example printed otherwise" >&2
+    exit 1
+fi
+echo "the README's Go example printed what the README shows"
+
+# The benchmark: ns per reference of each contender, and how many times
+# faster than net/url each form is (Resolve against a parse of both texts
+# per reference; the prepared forms against a base parsed once).
+"$go" test -run '^$' -bench . -benchtime "$benchtime" . >"$work/bench.txt"
+awk '$1 ~ /^BenchmarkLinks\// {
+        split($1, name, "/"); sub(/-[0-9]+$/, "", name[3])
+        for (i = 2; i < NF; i++) if ($(i + 1) == "ns/ref") ns[name[2], name[3]] = $i
+        if (!(name[2] in seen)) { seen[name[2]] = 1; sets[++count] = name[2] }
+        forms[name[3]] = 1
+    }
+    END {
+        printf "%-15s %-26s %10s %12s\n", "links", "form", "ns/ref", "x net/url"
+        for (s = 1; s <= count; s++) {
+            set = sets[s]
+            split("net-url net-url-base-parsed-once Resolve Base.Resolve Base.AppendResolve Base.ResolveAll", order, " ")
+            for (o = 1; o <= 6; o++) {
+                form = order[o]
+                against = (form == "Resolve" || form == "net-url") ? "net-url" : "net-url-base-parsed-once"
+                if ((set, form) in ns)
+                    printf "%-15s %-26s %10.1f %11.1fx\n", set, form, ns[set, form], ns[set, against] / ns[set, form]
+            }
+        }
+    }' "$work/bench.txt"

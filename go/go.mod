@@ -1,0 +1,3 @@
+module absoluteurl
+
+go 1.19

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+package org.absoluteurl;
+
+import java.nio.charset.StandardCharsets;
+import java.util.Arrays;
+import java.util.Objects;
+
+/**
+ * Makes a reference found in a document usable on its own by putting in
+ * front of it the part of the document's base URL that it leaves out: the
+ * scheme, the scheme and host, or the directory. The text is spliced, never
+ * parsed or normalised: dot segments, percent escapes, case and fragments are
+ * copied as they stand.
+ *
+ * <p>A string answer is a prefix of the base followed by the rest of the
+ * reference, as the same UTF-16 code units (non-ASCII text and lone
+ * surrogates included); a {@code byte[]} answer is a new array. Every method
+ * may be called from many threads at once; {@code null} arguments are a
+ * {@link NullPointerException} naming the parameter.
+ */
+public final class AbsoluteURL {
+    private AbsoluteURL() {}
+
+    // The base of the last one-shot call, prepared once it comes a second
+    // time in a row, as a page's links do. Racy but safe: entries are
+    // immutable, and a lost one is only prepared again.
+    private static final class Seen {
+        final String text;
+        final Base prepared;
+
+        Seen(String text, Base prepared) {
+            this.text = text;
+            this.prepared = prepared;
+        }
+    }
+
+    private static Seen last = new Seen("", null);
+
+    /**
+     * The reference made usable on its own against {@code base}.
+     *
+     * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
+     */
+    public static String resolve(String reference, String base) {
+        return resolve(reference, base, false);
+    }
+
+    /** As {@link #resolve(String, String)}, but a reference the base cannot serve is its own answer. */
+    public static String resolveOrReference(String reference, String base) {
+        return resolve(reference, base, true);
+    }
+
+    /**
+     * As {@link #resolve(String, String)}, on bytes (UTF-8 or any encoding in
+     * which ASCII is ASCII); the answer is a new array.
+     *
+     * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
+     */
+    public static byte[] resolve(byte[] reference, byte[] base) {
+        return resolve(reference, base, false);
+    }
+
+    /** As {@link #resolve(byte[], byte[])}, but a reference the base cannot serve is a copy of itself. */
+    public static byte[] resolveOrReference(byte[] reference, byte[] base) {
+        return resolve(reference, base, true);
+    }
+
+    /** The native library's version, "MAJOR.MINOR.PATCH". */
+    public static String version() {
+        return Native.version();
+    }
+
+    private static String resolve(String reference, String base, boolean fallback) {
+        Objects.requireNonNull(reference, "reference");
+        Objects.requireNonNull(base, "base");
+        Seen seen = last;
+        if (seen.text == base || seen.text.equals(base)) {
+            Base prepared = seen.prepared;
+            if (prepared == null) {
+                prepared = new Base(base);
+                last = new Seen(base, prepared);
+            }
+            return fallback ? prepared.resolveOrReference(reference) : prepared.resolve(reference);
+        }
+        last = new Seen(base, null);
+        long plan = Native.planOnce(Images.of(reference), reference.length(), Images.of(base), base.length());
+        if (plan < 0) {
+            return failure(plan, reference, fallback);
+        }
+        int kept = Native.kept(plan);
+        return base.substring(0, kept).concat(reference.substring(Native.skipped(plan)));
+    }
+
+    private static byte[] resolve(byte[] reference, byte[] base, boolean fallback) {
+        Objects.requireNonNull(reference, "reference");
+        Objects.requireNonNull(base, "base");
+        long plan = Native.planOnce(reference, reference.length, base, base.length);
+        if (plan < 0) {
+            failure(plan, new String(reference, StandardCharsets.ISO_8859_1), fallback);
+            return reference.clone();
+        }
+        int kept = Native.kept(plan);
+        int skipped = Native.skipped(plan);
+        byte[] answer = Arrays.copyOf(base, kept + reference.length - skipped);
+        System.arraycopy(reference, skipped, answer, kept, reference.length - skipped);
+        return answer;
+    }
+
+    /**
+     * The answer of a failed plan: the reference with {@code fallback}, else
+     * the exception; a plan this layer does not understand is an internal error.
+     */
+    static String failure(long plan, String reference, boolean fallback) {
+        AbsoluteURLException.Kind kind;
+        if (plan == Native.NO_SCHEME) {
+            kind = AbsoluteURLException.Kind.NO_SCHEME;
+        } else if (plan == Native.NO_HOST) {
+            kind = AbsoluteURLException.Kind.NO_HOST;
+        } else if (plan <= Native.UNKNOWN) {
+            throw new IllegalStateException("absolute_url: the library answered the unknown status "
+                    + (Native.UNKNOWN - plan));
+        } else {
+            throw new IllegalStateException("absolute_url: the library's plan " + plan + " is not understood");
+        }
+        if (fallback) {
+            return reference;
+        }
+        throw new AbsoluteURLException(kind, reference);
+    }
+}

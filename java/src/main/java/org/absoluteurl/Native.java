@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+package org.absoluteurl;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.Locale;
+
+/**
+ * The JNI library and its functions. Each plan comes back as one long: a
+ * non-negative value is the answer's parts, the base's first {@link
+ * #kept(long)} code units then the reference from its unit {@link
+ * #skipped(long)}; a negative value is one of the constants below.
+ */
+final class Native {
+    static final long NO_SCHEME = -1;
+    static final long NO_HOST = -2;
+    /** The head did not settle the reference: plan it again from all of it. */
+    static final long UNSETTLED = -3;
+    /** Below this, {@code UNKNOWN - status} for a status this layer does not know. */
+    static final long UNKNOWN = -0x100;
+
+    /** Code units of a reference handed over as two longs, one byte each. */
+    static final int HEAD = 16;
+
+    private static final String LIBRARY = "absolute_url_jni";
+
+    static {
+        load();
+        String version = version();
+        if (!version.equals(Version.TEXT)) {
+            throw new UnsatisfiedLinkError("absolute_url: the native library is version " + version
+                    + ", the classes " + Version.TEXT);
+        }
+    }
+
+    private Native() {}
+
+    static int kept(long plan) {
+        return (int) (plan >>> 32);
+    }
+
+    static int skipped(long plan) {
+        return (int) plan;
+    }
+
+    /** The library's version, "MAJOR.MINOR.PATCH". */
+    static native String version();
+
+    /** A prepared base over a copy of its image; 0 when no memory is left. */
+    static native long prepare(byte[] image, int length);
+
+    /** Releases what {@link #prepare} returned. */
+    static native void release(long prepared);
+
+    /** The plan from the reference's first units (their images, little-endian). */
+    static native long planHead(long prepared, long head0, long head1, int length);
+
+    /** The plan from the image of the whole reference. */
+    static native long planImage(long prepared, byte[] image, int length);
+
+    /** The plan of a one-shot call, from the images (or bytes) of both texts. */
+    static native long planOnce(byte[] reference, int referenceLength, byte[] base, int baseLength);
+
+    /**
+     * The plans of many references, in {@code plans}, from their heads (two
+     * longs each) and lengths; a reference its head does not settle is read
+     * from {@code references} in the same call.
+     */
+    static native void planAll(long prepared, long[] heads, int[] lengths, Object[] references,
+            long[] plans);
+
+    /** What a plan of status {@code status} comes back as (for the tests). */
+    static native long planOfStatus(int status);
+
+    /** Loads the library from java.library.path, or else from the jar. */
+    private static void load() {
+        try {
+            System.loadLibrary(LIBRARY);
+            return;
+        } catch (UnsatisfiedLinkError notOnPath) {
+            // The jar's own copy, then.
+        }
+        String platform = platform();
+        String name = System.mapLibraryName(LIBRARY);
+        try (InputStream in = Native.class.getResourceAsStream("native/" + platform + "/" + name)) {
+            if (in == null) {
+                throw new UnsatisfiedLinkError("absolute_url: the jar holds no library for "
+                        + platform + ", and java.library.path none named " + LIBRARY);
+            }
+            // A folder only this user may enter; the library is gone from it
+            // as soon as it is loaded (the mapping stays).
+            Path folder = Files.createTempDirectory("absolute-url-",
+                    PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------")));
+            Path file = folder.resolve(name);
+            try {
+                Files.copy(in, file);
+                System.load(file.toString());
+            } finally {
+                Files.deleteIfExists(file);
+                Files.deleteIfExists(folder);
+            }
+        } catch (IOException | UnsupportedOperationException e) {
+            UnsatisfiedLinkError error = new UnsatisfiedLinkError(
+                    "absolute_url: cannot unpack the jar's library for " + platform + ": " + e);
+            error.initCause(e);
+            throw error;
+        }
+    }
+
+    /** The platform as the jar names its folders: os-arch, "linux-x86-64". */
+    private static String platform() {
+        String os = System.getProperty("os.name").toLowerCase(Locale.ROOT).replace(" ", "");
+        String arch = System.getProperty("os.arch").toLowerCase(Locale.ROOT);
+        if (arch.equals("amd64") || arch.equals("x86_64")) {
+            arch = "x86-64";
+        }
+        return os + "-" + arch;
+    }
+}

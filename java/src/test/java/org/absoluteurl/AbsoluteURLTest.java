@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+package org.absoluteurl;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotSame;
+import static org.junit.jupiter.api.Assertions.assertSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import java.util.function.IntUnaryOperator;
+import java.util.function.Supplier;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
+
+/**
+ * The jar answers as the C library does: the case table through every entry
+ * point, as bytes and as strings of three kinds of code units; errors,
+ * fallback and nulls; non-ASCII text and lone surrogates unit for unit;
+ * references longer than the head; a batch with a failure inside; one Base
+ * on many threads.
+ */
+class AbsoluteURLTest {
+    /** Each row's bytes at or above 0x80 as code units of three kinds. */
+    private static final Map<String, IntUnaryOperator> UNITS = new LinkedHashMap<>();
+
+    static {
+        UNITS.put("Latin-1", b -> b);
+        UNITS.put("beyond Latin-1", b -> b < 0x80 ? b : 0x2f00 + b); // 0x2f2f is no '/'
+        UNITS.put("lone surrogates", b -> b < 0x80 ? b : 0xd780 + b);
+    }
+
+    private static String text(byte[] bytes, IntUnaryOperator unit) {
+        StringBuilder out = new StringBuilder(bytes.length);
+        for (byte b : bytes) {
+            out.append((char) unit.applyAsInt(b & 0xff));
+        }
+        return out.toString();
+    }
+
+    /** What a call gave: its answer, or the kind of its failure. */
+    private static String outcome(Supplier<String> call, String reference) {
+        try {
+            return call.get();
+        } catch (AbsoluteURLException e) {
+            assertEquals(reference, e.reference());
+            return "failure " + e.kind();
+        }
+    }
+
+    /** Every string form on one pair: the same answer, or the same failure, from each. */
+    private static Map<String, String> stringOutcomes(String reference, String base) {
+        Map<String, String> got = new LinkedHashMap<>();
+        // One-shot twice: first planned from both images, then against the
+        // base it prepares once it comes again.
+        got.put("resolve", outcome(() -> AbsoluteURL.resolve(reference, base), reference));
+        got.put("resolve again", outcome(() -> AbsoluteURL.resolve(reference, base), reference));
+        got.put("Base.resolve", outcome(() -> new Base(base).resolve(reference), reference));
+        got.put("Base.resolveAll[]",
+                outcome(() -> new Base(base).resolveAll(new String[] {"", reference, "x"})[1], reference));
+        got.put("Base.resolveAll(List)",
+                outcome(() -> new Base(base).resolveAll(List.of(reference)).get(0), reference));
+        return got;
+    }
+
+    private static String expected(Cases.Row row, String answer) {
+        return switch (row.status()) {
+        case "Ok" -> answer;
+        case "NoScheme" -> "failure NO_SCHEME";
+        case "NoHost" -> "failure NO_HOST";
+        default -> throw new IllegalArgumentException(row.status());
+        };
+    }
+
+    @Test
+    void everyRowOfTheTableAsBytesAndAsStrings() {
+        List<Cases.Row> rows = Cases.rows();
+        assertTrue(rows.size() > 80, "the table has " + rows.size() + " rows");
+        for (Cases.Row row : rows) {
+            String shown = Cases.latin1(row.reference()) + " against " + Cases.latin1(row.base());
+            String want = expected(row, Cases.latin1(row.expected()));
+            String bytes = outcome(() -> Cases.latin1(AbsoluteURL.resolve(row.reference(), row.base())),
+                    Cases.latin1(row.reference()));
+            assertEquals(want, bytes, "bytes: " + shown);
+            for (Map.Entry<String, IntUnaryOperator> units : UNITS.entrySet()) {
+                IntUnaryOperator unit = units.getValue();
+                String reference = text(row.reference(), unit);
+                String base = text(row.base(), unit);
+                String answer = expected(row, text(row.expected(), unit));
+                stringOutcomes(reference, base).forEach((form, got) -> assertEquals(answer, got,
+                        form + ", " + units.getKey() + ": " + shown));
+                if (!row.status().equals("Ok")) {
+                    assertSame(reference, AbsoluteURL.resolveOrReference(reference, base));
+                    assertSame(reference, new Base(base).resolveOrReference(reference));
+                    assertSame(reference, new Base(base).resolveAllOrReference(List.of(reference)).get(0));
+                }
+            }
+            if (!row.status().equals("Ok")) {
+                byte[] fallback = AbsoluteURL.resolveOrReference(row.reference(), row.base());
+                assertArrayEquals(row.reference(), fallback, shown);
+                assertNotSame(row.reference(), fallback, "a copy, which the caller owns");
+            }
+        }
+    }
+
+    @Test
+    void theExamplesOfTheReadme() {
+        assertEquals("http://example.com/dir/img/a.png",
+                AbsoluteURL.resolve("img/a.png", "http://example.com/dir/page.html"));
+        assertEquals("//a", AbsoluteURL.resolveOrReference("//a", "xx"));
+        Base base = new Base("http://example.com/dir/page.html");
+        assertEquals("http://example.com/about", base.resolve("/about"));
+        assertEquals(List.of("http://example.com/dir/a", "http://example.com/b", "http://c"),
+                base.resolveAll(List.of("a", "/b", "//c")));
+        AbsoluteURLException e = assertThrows(AbsoluteURLException.class, () -> AbsoluteURL.resolve("//a", "xx"));
+        assertEquals(AbsoluteURLException.Kind.NO_SCHEME, e.kind());
+        assertEquals("//a", e.reference());
+        assertEquals("the base has no scheme to lend to the network-path reference \"//a\"", e.getMessage());
+        assertEquals("the base has no host to lend to the absolute-path reference \"/a\\u000a\"",
+                assertThrows(AbsoluteURLException.class, () -> new Base("/x/y").resolve("/a\n")).getMessage());
+        assertTrue(AbsoluteURL.version().matches("[0-9]+\\.[0-9]+\\.[0-9]+"), AbsoluteURL.version());
+    }
+
+    @Test
+    void nonAsciiTextAndLoneSurrogatesComeThroughUnitForUnit() {
+        String[][] rows = {
+            {"é/€/\ud83d\ude00", "http://h/d/f", "http://h/d/é/€/\ud83d\ude00"},
+            {"\ud800x", "http://h/\udc00/f", "http://h/\udc00/\ud800x"},
+            {"\udc00", "\ud800", "\udc00"},
+            // A non-ASCII unit is never a letter, nor ':', '/' or '?'.
+            {"é://x", "/d/f", "/d/é://x"},
+            {"a", "/d/\u012f?/e", "/d/a"}, // U+012F is no '/' (0x2F)
+            {"a", "/d/\u013f/e", "/d/\u013f/a"}, // nor U+013F a '?'
+            {"//\u0101", "h\u0101://x", "//\u0101"}, // fails: no scheme; see below
+            {"\u0161\u0161a", "http://h/d\ud83d/f", "http://h/d\ud83d/\u0161\u0161a"},
+        };
+        for (String[] row : rows) {
+            String got = AbsoluteURL.resolveOrReference(row[0], row[1]);
+            assertEquals(row[2], got, row[0] + " against " + row[1]);
+            assertEquals(row[2], new Base(row[1]).resolveOrReference(row[0]));
+        }
+        assertEquals(AbsoluteURLException.Kind.NO_SCHEME,
+                assertThrows(AbsoluteURLException.class, () -> AbsoluteURL.resolve("//\u0101", "h\u0101://x")).kind());
+        assertEquals("http://h/\ud83d\ude00/\ud83d\ude01",
+                new Base("http://h/\ud83d\ude00/x?q/").resolve("\ud83d\ude01"));
+        assertEquals(AbsoluteURLException.Kind.NO_HOST,
+                assertThrows(AbsoluteURLException.class, () -> new Base("ÿ://h/x").resolve("/a")).kind());
+    }
+
+    /** References about the head's length, of each shape, through every form: as the whole images plan. */
+    @Test
+    void referencesShorterAndLongerThanTheHeadAnswerAsTheirBytesDo() {
+        List<String> references = new ArrayList<>();
+        String letters = "abcdefghijklmnopqrstuvwxyz".repeat(40);
+        for (int n : new int[] {0, 1, 7, 8, 9, 12, 14, 15, 16, 17, 18, 24, 100, 1000}) {
+            String run = letters.substring(0, n);
+            // U+013A and U+012F are no ':' or '/', whatever their low bytes say.
+            for (String tail : new String[] {"", "://x/y", ":/x", ":x", "/a", "?q", ":://x", "é", "\u013a//x/y",
+                "\u012fa"}) {
+                references.add(run + tail);
+                references.add(":" + run + tail);
+                references.add("::" + run + tail);
+            }
+        }
+        for (String base : new String[] {"http://h/d/f", "/d/f", "xx", "//h/x", "", "h\u00e9://x/y?q/z"}) {
+            Base prepared = new Base(base);
+            String[] all = prepared.resolveAllOrReference(references.toArray(new String[0]));
+            for (int i = 0; i < references.size(); i++) {
+                String reference = references.get(i);
+                String shown = reference + " against " + base;
+                assertEquals(expectedJoin(reference, base), all[i], "resolveAll: " + shown);
+                assertEquals(all[i], prepared.resolveOrReference(reference), "Base.resolve: " + shown);
+                assertEquals(all[i], AbsoluteURL.resolveOrReference(reference, base), "resolve: " + shown);
+                assertEquals(all[i], AbsoluteURL.resolveOrReference(reference, base), "resolve again: " + shown);
+            }
+        }
+    }
+
+    /**
+     * The answer as the one-shot plan of the whole images gives it, cut from
+     * the strings: the base's first units, then the reference's last.
+     */
+    private static String expectedJoin(String reference, String base) {
+        long plan = Native.planOnce(Images.of(reference), reference.length(), Images.of(base), base.length());
+        if (plan < 0) {
+            return AbsoluteURL.failure(plan, reference, true);
+        }
+        return base.substring(0, Native.kept(plan)) + reference.substring(Native.skipped(plan));
+    }
+
+    @Test
+    void aBatchWithAFailingReferenceInTheMiddle() {
+        String long1 = "x".repeat(40);
+        String long2 = "http".repeat(10) + "://z/";
+        String[] references = {"a", long1, "/b", "//c", long2 + "q", "d"};
+        Base base = new Base("/d/f");
+        AbsoluteURLException e = assertThrows(AbsoluteURLException.class, () -> base.resolveAll(references));
+        assertEquals("/b", e.reference());
+        assertEquals(AbsoluteURLException.Kind.NO_HOST, e.kind());
+        assertArrayEquals(new String[] {"/d/a", "/d/" + long1, "/b", "//c", long2 + "q", "/d/d"},
+                base.resolveAllOrReference(references));
+        assertEquals(List.of("/d/a", "/d/" + long1, "/b", "//c", long2 + "q", "/d/d"),
+                base.resolveAllOrReference(Arrays.asList(references)));
+        assertEquals(List.of(), base.resolveAll(List.of()));
+        assertThrows(UnsupportedOperationException.class, () -> base.resolveAll(List.of("a")).set(0, "b"));
+    }
+
+    @Test
+    void nullArgumentsAreNamed() {
+        Base base = new Base("http://h/d/f");
+        Map<String, Executable> calls = new LinkedHashMap<>();
+        calls.put("reference", () -> AbsoluteURL.resolve((String) null, "b"));
+        calls.put("base", () -> AbsoluteURL.resolve("a", (String) null));
+        calls.put("reference ", () -> AbsoluteURL.resolveOrReference((byte[]) null, new byte[0]));
+        calls.put("base ", () -> AbsoluteURL.resolve(new byte[0], (byte[]) null));
+        calls.put("base  ", () -> new Base(null));
+        calls.put("reference  ", () -> base.resolve(null));
+        calls.put("reference   ", () -> base.resolveOrReference(null));
+        calls.put("references", () -> base.resolveAll((String[]) null));
+        calls.put("references ", () -> base.resolveAll((List<String>) null));
+        calls.put("references[1]", () -> base.resolveAll(new String[] {"a", null}));
+        calls.put("references[2]", () -> base.resolveAllOrReference(Arrays.asList("a", "b", null)));
+        calls.forEach((name, call) -> assertEquals(name.strip(),
+                assertThrows(NullPointerException.class, call).getMessage()));
+    }
+
+    /** Statuses by name; any other is an internal error, even with the fallback. */
+    @Test
+    void aStatusThisLayerDoesNotKnowIsAnInternalError() {
+        assertEquals(Native.NO_SCHEME, Native.planOfStatus(1));
+        assertEquals(Native.NO_HOST, Native.planOfStatus(2));
+        assertEquals(0, Native.planOfStatus(0));
+        for (int status : new int[] {3, 4, 5, 99}) {
+            long plan = Native.planOfStatus(status);
+            IllegalStateException e = assertThrows(IllegalStateException.class,
+                    () -> AbsoluteURL.failure(plan, "a", true));
+            assertTrue(e.getMessage().endsWith("status " + status), e.getMessage());
+        }
+    }
+
+    @Test
+    void aBaseKeepsItsTextAndEqualsAnotherOfTheSameText() {
+        Base base = new Base("http://h/d/f");
+        assertEquals("http://h/d/f", base.text());
+        assertEquals(new Base("http://h/d/f"), base);
+        assertEquals(new Base("http://h/d/f").hashCode(), base.hashCode());
+        assertTrue(!base.equals(new Base("http://h/d/g")));
+    }
+
+    @Test
+    void oneBaseServesManyThreadsAtOnce() throws Exception {
+        Base base = new Base("http://example.com/dir/sub/page.html?x=1");
+        List<String> references = List.of("img/a.png", "/abs/path", "//cdn.example.net/lib.js",
+                "https://other.org/x", "../up/file", "page2.html#frag", "?q=2", "a".repeat(30), ":é");
+        List<String> want = base.resolveAll(references);
+        ExecutorService pool = Executors.newFixedThreadPool(8);
+        try {
+            List<Future<Integer>> runs = new ArrayList<>();
+            for (int t = 0; t < 8; t++) {
+                runs.add(pool.submit(() -> {
+                    int checked = 0;
+                    for (int round = 0; round < 5000; round++) {
+                        int i = round % references.size();
+                        assertEquals(want.get(i), base.resolve(references.get(i)));
+                        assertEquals(want.get(i), AbsoluteURL.resolve(references.get(i), base.text()));
+                        if (round % 10 == 0) {
+                            assertEquals(want, base.resolveAll(references));
+                        }
+                        checked++;
+                    }
+                    return checked;
+                }));
+            }
+            for (Future<Integer> run : runs) {
+                assertEquals(5000, run.get());
+            }
+        } finally {
+            pool.shutdownNow();
+        }
+    }
+}

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// The package's module memory: bounded over long loops of one-shot calls and
+// of Bases made and freed, whatever the bases; and right answers once that
+// memory is past 2 GiB, where a module address no longer fits a signed
+// 32-bit number. Each test runs the package's layer (api.mjs) over a module
+// instance of its own, so that it can watch that instance's memory and the
+// addresses its allocator hands out.
+//
+// ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm).
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join, resolve as resolvePath } from "node:path";
+import { pathToFileURL } from "node:url";
+
+const packageDir = resolvePath(process.env.ABSOLUTE_URL_PACKAGE ?? "");
+const { createApi } = await import(pathToFileURL(join(packageDir, "api.mjs")).href);
+const module = new WebAssembly.Module(readFileSync(join(packageDir, "absolute_url.wasm")));
+
+// A fresh instance, its API, and every address its malloc answered.
+function instance() {
+  const exports = new WebAssembly.Instance(module, {}).exports;
+  const addresses = [];
+  const api = createApi({
+    ...exports,
+    malloc: (size) => {
+      const at = exports.malloc(size);
+      addresses.push(at >>> 0);
+      return at;
+    },
+  });
+  return { api, addresses, memory: () => exports.memory.buffer.byteLength };
+}
+
+const encode = (text) => new TextEncoder().encode(text);
+
+test("a million one-shot calls with distinct bases stay within a fixed bound", () => {
+  const { api, memory } = instance();
+  const page = (i) => `http://host${i}.example/${"section/".repeat(1 + (i % 24))}page${i}.html`;
+  for (let i = 0; i < 1000; i++) api.resolve("a", page(i));
+  const start = memory();
+  const bound = start + (1 << 20);
+  for (let i = 0; i < 1e6; i++) {
+    const base = page(i);
+    const answer = api.resolve(i % 3 === 0 ? "/x" : "img/a.png", base);
+    if (i % 4096 === 0) {
+      assert.equal(answer, i % 3 === 0 ? new URL("/x", base).href : new URL("img/a.png", base).href);
+      assert.ok(memory() <= bound, `after ${i} calls the module holds ${memory()} bytes, from ${start}`);
+    }
+  }
+  // Two bases in turn, and bytes.
+  for (let i = 0; i < 200000; i++) api.resolve("a", i % 2 ? page(1) : page(2));
+  for (let i = 0; i < 200000; i++) api.resolve(encode("a"), encode(page(i)));
+  assert.ok(memory() <= bound, `the module holds ${memory()} bytes, from ${start}`);
+});
+
+test("Bases made and freed in a loop stay within a fixed bound", () => {
+  const { api, memory } = instance();
+  const start = memory();
+  for (let i = 0; i < 200000; i++) {
+    const base = new api.Base(i % 2 ? `http://h${i}/${"d/".repeat(i % 100)}f` : encode(`http://h${i}/d/f`));
+    base.resolve(i % 2 ? "a" : encode("a"));
+    base.free();
+  }
+  assert.ok(memory() <= start + (1 << 20), `the module holds ${memory()} bytes, from ${start}`);
+});
+
+test("past 2 GiB of module memory, strings and bytes answer as below it", () => {
+  const { api, addresses, memory } = instance();
+  // A few large Bases take the module past 2 GiB; they share one string.
+  const large = `http://h/${"d".repeat(480e6)}/f`;
+  const held = [];
+  while (memory() <= 2 ** 31 + (64 << 20)) held.push(new api.Base(large));
+  assert.ok(held.length >= 4);
+  const high = () => addresses.length > 0 && addresses[addresses.length - 1] >= 2 ** 31;
+
+  // Each made where its block lies above 2 GiB.
+  const base = new api.Base("http://h/d/f");
+  assert.ok(high(), `the base is at ${addresses[addresses.length - 1]}`);
+  const bytesBase = new api.Base(encode("http://h/d/f"));
+  assert.ok(high());
+  const long = `${"seg/".repeat(300)}x`; // longer than any room the layer has made
+  assert.equal(base.resolve(long), `http://h/d/${long}`);
+  assert.ok(high(), "the reference's room is above 2 GiB");
+
+  for (const [reference, want] of [["a", "http://h/d/a"], ["/x", "http://h/x"], ["//g/y", "http://g/y"],
+    ["abcdefghijkl://x", "abcdefghijkl://x"], [long, `http://h/d/${long}`]]) {
+    assert.equal(base.resolve(reference), want);
+    assert.deepEqual(base.resolveMany([reference]), [want]);
+    assert.equal(api.resolve(reference, "http://h/d/f"), want);
+    assert.deepEqual(bytesBase.resolve(encode(reference)), encode(want));
+    assert.deepEqual(api.resolve(encode(reference), encode("http://h/d/f")), encode(want));
+  }
+  assert.throws(() => api.resolve("/x", "no-host"), { code: "NO_HOST" });
+  assert.throws(() => api.resolve(encode("//x"), encode("x")), { code: "NO_SCHEME" });
+  const answer = held[held.length - 1].resolve("a");
+  assert.equal(answer.length, large.length);
+  assert.equal(answer.slice(-12), "dddddddddd/a");
+  for (const each of held) each.free();
+});
