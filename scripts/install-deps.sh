@@ -24,12 +24,15 @@
 #   scripts/install-deps.sh lint           the static analysers and linters
 #   scripts/install-deps.sh go             the Go module, built against an install of the library
 #   scripts/install-deps.sh java           the jar over JNI, its tests (with the native suite's) and benchmark
+#   scripts/install-deps.sh sqlite         the SQLite extension and its tests (with the native suite's)
+#   scripts/install-deps.sh postgresql     the PostgreSQL extension, its tests in a throw-away cluster
+#                                          (with the native suite's) and its benchmark
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -49,9 +52,11 @@ windows=("${windows64[@]}" g++-mingw-w64-i686 wine32:i386)
 # Configure looks for node, which runs the package's tests; npm packs it.
 wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm)
 wasm_test=("${wasm[@]}" node-typescript chromium)
-debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools)
-# debian/tests build the examples through pkg-config and read the manual pages.
-debian_check=("${debian[@]}" lintian pkg-config man-db)
+debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools
+    libsqlite3-dev postgresql-server-dev-15)
+# debian/tests build the examples through pkg-config and read the manual pages,
+# and load the SQLite extension and test the PostgreSQL one in a cluster.
+debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 postgresql-common)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
 dask=("${python[@]}" python3-dask python3-distributed)
@@ -63,9 +68,12 @@ lint=(git shellcheck pyflakes3 codespell clang-format cppcheck clang-tidy)
 go=(build-essential cmake pkg-config golang-go)
 # The jar's tests run in a build with the native suite, which they compare with.
 java=("${tests[@]}" openjdk-17-jdk-headless junit5)
+sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
+postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
+    postgresql-plpython3-15)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
-    "${java[@]}")
+    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -89,6 +97,8 @@ for mode in "$@"; do
     lint) packages+=("${lint[@]}") ;;
     go) packages+=("${go[@]}") ;;
     java) packages+=("${java[@]}") ;;
+    sqlite) packages+=("${sqlite[@]}") ;;
+    postgresql) packages+=("${postgresql[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the PostgreSQL extension out of tree in BUILD_DIR, installs it into
+# BUILD_DIR/dest and runs its pg_regress tests against a throw-away cluster
+# that pg_virtualenv makes, runs and drops under BUILD_DIR/tmp, its socket
+# there too; the server finds the extension in BUILD_DIR/dest (Debian's
+# extension_destdir). Nothing is written outside BUILD_DIR.
+#
+#   sql/postgresql/check.sh BUILD_DIR PIC_ARCHIVE TOOL [bench | readme README]
+# (bench: the benchmark instead of the tests; readme: the README's psql
+# sessions instead)
+# Packages: postgresql-15 postgresql-server-dev-15 postgresql-common
+# (and for bench: postgresql-plpython3-15)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+archive=$(realpath "$2")
+tool=$(realpath "$3")
+version=15
+pg_config=/usr/lib/postgresql/$version/bin/pg_config
+make_vars=(-C "$build" -f "$here/Makefile" VPATH="$here" PG_CONFIG="$pg_config" USE_PGXS=1
+    ABSOLUTE_URL_LIBRARY="$archive" ABSOLUTE_URL_TOOL="$tool")
+
+make "${make_vars[@]}"
+rm -rf "$build/dest" "$build/tmp" "$build/generated"
+make "${make_vars[@]}" install DESTDIR="$build/dest"
+mkdir -p "$build/tmp"
+# The server runs as postgres, which reads the extension and writes the
+# cluster here.
+if [[ $(id -u) -eq 0 ]]; then
+    chown postgres: "$build/tmp"
+fi
+lib=$build/dest/usr/lib/postgresql/$version/lib
+cluster=(env TMPDIR="$build/tmp" pg_virtualenv -t -v "$version" -o "extension_destdir=$build/dest"
+    -o "dynamic_library_path=$lib:\$libdir" -o "unix_socket_directories=$build/tmp")
+case ${4:-} in
+bench)
+    "${cluster[@]}" bash "$here/bench.sh"
+    exit
+    ;;
+readme)
+    "${cluster[@]}" /usr/bin/python3 "$here/../readme_check.py" "$(realpath "$5")" postgresql
+    exit
+    ;;
+esac
+if ! PG_REGRESS_DIFF_OPTS=-U3 "${cluster[@]}" make "${make_vars[@]}" installcheck; then
+    cat "$build/regression.diffs" >&2 || true
+    exit 1
+fi

@@ -1,0 +1,16 @@
+-- Another server encoding: the same bytes in, the same bytes out.
+CREATE DATABASE absolute_url_latin1 ENCODING 'LATIN1' LOCALE 'C' TEMPLATE template0;
+\c absolute_url_latin1
+SET client_encoding = 'UTF8';
+CREATE EXTENSION absolute_url;
+SHOW server_encoding;
+-- Every byte from 0x01 to 0xff in a reference and in a base.
+CREATE TABLE bytes AS SELECT convert_from(decode(lpad(to_hex(b), 2, '0'), 'hex'), 'LATIN1') AS c
+FROM generate_series(1, 255) AS b;
+SELECT count(*) AS texts_as_bytes FROM bytes
+WHERE convert_to(absolute_url(c || 'ref', 'http://h/' || c || '/x'), 'LATIN1')
+    = absolute_url(convert_to(c || 'ref', 'LATIN1'), convert_to('http://h/' || c || '/x', 'LATIN1'));
+SELECT absolute_url('ÿ/é', 'http://h/à/x');
+SELECT absolute_url('//ÿ', 'é');
+\c contrib_regression
+DROP DATABASE absolute_url_latin1;

@@ -1,0 +1,69 @@
+# SPDX-License-Identifier: MIT
+"""Runs the README's SQL sessions, so that they cannot go stale: each `sql`
+block whose lines start with `sqlite> ` is fed to the sqlite3 shell with the
+built extension on the library path, each whose lines start with `=> ` to
+psql (in the cluster that the environment names, as pg_virtualenv sets it
+up), and what they print is compared with the lines under the commands.
+
+Usage: readme_check.py README sqlite EXTENSION_DIR
+       readme_check.py README postgresql
+"""
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+FENCE = re.compile(r"^```sql\n(.*?)^```\n", re.M | re.S)
+PROMPTS = {"sqlite": "sqlite> ", "postgresql": "=> "}
+
+
+def sessions(text, prompt):
+    """(commands, expected output) of each block of the prompt's kind."""
+    found = []
+    for block in FENCE.findall(text):
+        lines = block.splitlines()
+        if not lines or not lines[0].startswith(prompt):
+            continue
+        commands = [line[len(prompt):] for line in lines if line.startswith(prompt)]
+        shown = [line for line in lines if not line.startswith(prompt)]
+        found.append((commands, shown))
+    return found
+
+
+def run(kind, commands, extension_dir):
+    script = "".join(f"{command}\n" for command in commands)
+    if kind == "sqlite":
+        environment = dict(os.environ, LD_LIBRARY_PATH=extension_dir)
+        command = ["sqlite3", "-batch", ":memory:"]
+    else:
+        environment = dict(os.environ)
+        command = ["psql", "-X", "-A", "-t", "-q", "-v", "VERBOSITY=default"]
+    got = subprocess.run(command, input=script, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         text=True, env=environment, timeout=120, check=False)
+    # psql names its input before each message, which a session does not show.
+    return [re.sub(r"^psql:<stdin>:\d+: ", "", line) for line in got.stdout.splitlines()]
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[2] not in PROMPTS or (sys.argv[2] == "sqlite") != (len(sys.argv) == 4):
+        print(__doc__, file=sys.stderr)
+        return 2
+    kind = sys.argv[2]
+    extension_dir = str(Path(sys.argv[3]).resolve()) if kind == "sqlite" else None
+    found = sessions(Path(sys.argv[1]).read_text(encoding="utf-8"), PROMPTS[kind])
+    failures = 0
+    for commands, shown in found:
+        got = run(kind, commands, extension_dir)
+        if got != shown:
+            failures += 1
+            print(f"FAIL {kind} session {commands!r}\n  printed {got!r}\n  the README shows {shown!r}")
+    print(f"{len(found) - failures} passed, {failures} failed")
+    if not found:
+        print(f"FAIL no {kind} session in the README")
+        return 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

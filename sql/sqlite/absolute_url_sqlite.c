@@ -1,0 +1,193 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * absolute_url for SQLite: a loadable extension that gives
+ *
+ *   absolute_url(reference, base)
+ *   absolute_url(reference, base, fallback)
+ *
+ * A text reference gets a text answer, a blob reference a blob answer; a NULL
+ * argument gives NULL. A base that cannot lend what the reference needs is an
+ * SQL error naming the reference, or, when fallback is true, the reference
+ * itself. The answer is the library's to the byte: text is taken as the
+ * UTF-8 bytes SQLite hands over, and the splice looks at ASCII alone.
+ *
+ * SQLite finds the entry point from the file name: absolute_url.so gives
+ * sqlite3_absoluteurl_init, so that ".load ./absolute_url" needs no second
+ * argument.
+ */
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT1
+
+#include <string.h>
+
+#include "absolute_url.h"
+
+#ifndef SQLITE_INNOCUOUS
+#define SQLITE_INNOCUOUS 0 /* before 3.31: every function is innocuous */
+#endif
+
+#ifdef _WIN32
+#define ABSOLUTE_URL_SQLITE_ENTRY __declspec(dllexport)
+#else
+#define ABSOLUTE_URL_SQLITE_ENTRY __attribute__((visibility("default")))
+#endif
+
+/* Answers up to this long are built on the stack, then copied by SQLite. */
+enum { STACK_ANSWER = 256 };
+
+/* The bytes of an argument: a blob's own, anything else as UTF-8 text. */
+static const char *argumentBytes(sqlite3_value *value, size_t *length) {
+    const char *bytes;
+    if (sqlite3_value_type(value) == SQLITE_BLOB)
+        bytes = (const char *)sqlite3_value_blob(value);
+    else
+        bytes = (const char *)sqlite3_value_text(value);
+    /* Asked after the bytes, so that it counts the form just made. */
+    *length = (size_t)sqlite3_value_bytes(value);
+    return bytes;
+}
+
+/* Whether `text` may stand quoted in a message: printable ASCII and whole
+ * UTF-8 sequences of non-ASCII characters, nothing else. */
+static int quotable(const unsigned char *text, size_t length) {
+    size_t i = 0;
+    while (i < length) {
+        unsigned char byte = text[i];
+        size_t more, k;
+        if (byte >= 0x20 && byte < 0x7f) {
+            i++;
+            continue;
+        }
+        if (byte >= 0xc2 && byte <= 0xdf)
+            more = 1;
+        else if (byte >= 0xe0 && byte <= 0xef)
+            more = 2;
+        else if (byte >= 0xf0 && byte <= 0xf4)
+            more = 3;
+        else
+            return 0;
+        if (length - i <= more)
+            return 0;
+        for (k = 1; k <= more; k++)
+            if ((text[i + k] & 0xc0) != 0x80)
+                return 0;
+        i += more + 1;
+    }
+    return 1;
+}
+
+/* Sets the error for a base that cannot lend: the reference is named as an
+ * SQL literal, a quoted string where it reads as one, an X'...' blob
+ * otherwise, so that the message stays one line of valid UTF-8. */
+static void reportUnlent(sqlite3_context *context, absoluteURLStatus status, int blob,
+                         const char *reference, size_t length) {
+    static const char hex[] = "0123456789ABCDEF";
+    const char *what = status == ABSOLUTE_URL_NO_SCHEME
+                           ? "the base has no scheme to lend to the network-path reference"
+                           : "the base has no host to lend to the absolute-path reference";
+    sqlite3_str *message = sqlite3_str_new(sqlite3_context_db_handle(context));
+    char *text;
+    size_t i;
+    sqlite3_str_appendf(message, "%s ", what);
+    if (!blob && quotable((const unsigned char *)reference, length)) {
+        sqlite3_str_appendf(message, "%.*Q", (int)length, reference);
+    } else {
+        sqlite3_str_appendall(message, "X'");
+        for (i = 0; i < length; i++) {
+            unsigned char byte = (unsigned char)reference[i];
+            char pair[2];
+            pair[0] = hex[byte >> 4];
+            pair[1] = hex[byte & 0x0f];
+            sqlite3_str_append(message, pair, 2);
+        }
+        sqlite3_str_appendchar(message, 1, '\'');
+    }
+    text = sqlite3_str_finish(message);
+    if (text == NULL) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    sqlite3_result_error(context, text, -1);
+    sqlite3_free(text);
+}
+
+/* Hands the answer to SQLite as the reference's kind of value; `owned` is
+ * released by SQLite, anything else is copied. */
+static void deliver(sqlite3_context *context, int blob, const char *answer, size_t length,
+                    int owned) {
+    void (*release)(void *) = owned ? sqlite3_free : SQLITE_TRANSIENT;
+    if (blob)
+        sqlite3_result_blob64(context, answer, (sqlite3_uint64)length, release);
+    else
+        sqlite3_result_text64(context, answer, (sqlite3_uint64)length, release, SQLITE_UTF8);
+}
+
+static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    absoluteURLBase prepared;
+    const char *reference, *base;
+    size_t referenceLength, baseLength, length;
+    char stack[STACK_ANSWER];
+    char *answer;
+    absoluteURLStatus status;
+    int i, blob;
+
+    for (i = 0; i < argc; i++)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return; /* NULL in, NULL out */
+    blob = sqlite3_value_type(argv[0]) == SQLITE_BLOB;
+    reference = argumentBytes(argv[0], &referenceLength);
+    base = argumentBytes(argv[1], &baseLength);
+    /* A text conversion that failed leaves NULL with a length. */
+    if ((reference == NULL && referenceLength > 0) || (base == NULL && baseLength > 0)) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+
+    absoluteURLPrepareBase(&prepared, base, baseLength);
+    status = absoluteURLResolvePreparedInto(&prepared, stack, sizeof stack, &length, reference,
+                                            referenceLength);
+    switch (status) {
+    case ABSOLUTE_URL_OK:
+        deliver(context, blob, stack, length, 0);
+        return;
+    case ABSOLUTE_URL_TOO_SMALL:
+        answer = (char *)sqlite3_malloc64((sqlite3_uint64)length + 1);
+        if (answer == NULL) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        absoluteURLResolvePreparedInto(&prepared, answer, length + 1, NULL, reference,
+                                       referenceLength);
+        deliver(context, blob, answer, length, 1);
+        return;
+    case ABSOLUTE_URL_NO_SCHEME:
+    case ABSOLUTE_URL_NO_HOST:
+        /* True as SQLite takes a condition: any number but 0, a text or
+         * blob by the number it starts with. */
+        if (argc == 3 && sqlite3_value_double(argv[2]) != 0.0) {
+            /* The reference unchanged; not its value itself, which may be
+             * an integer or a real made text above. */
+            deliver(context, blob, reference == NULL ? "" : reference, referenceLength, 0);
+            return;
+        }
+        reportUnlent(context, status, blob, reference == NULL ? "" : reference, referenceLength);
+        return;
+    default:
+        sqlite3_result_error(context, absoluteURLStatusText(status), -1);
+        return;
+    }
+}
+
+ABSOLUTE_URL_SQLITE_ENTRY int sqlite3_absoluteurl_init(sqlite3 *db, char **errorMessage,
+                                                       const sqlite3_api_routines *api) {
+    /* Pure, and safe wherever untrusted SQL may reach it: in views,
+     * triggers, indexes and generated columns. */
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    int arity, result = SQLITE_OK;
+    (void)errorMessage;
+    SQLITE_EXTENSION_INIT2(api);
+    for (arity = 2; arity <= 3 && result == SQLITE_OK; arity++)
+        result = sqlite3_create_function_v2(db, "absolute_url", arity, flags, NULL,
+                                            absoluteURLFunction, NULL, NULL, NULL);
+    return result;
+}
