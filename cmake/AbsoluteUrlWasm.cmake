@@ -20,12 +20,12 @@ set(exports
     malloc free
     absoluteURLVersion absoluteURLStatusText
     absoluteURLPrepareBase absoluteURLResolvePreparedInto
-    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
+    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix absoluteURLPlanPreparedHead
     absoluteURLBaseSize absoluteURLStatusOk absoluteURLStatusNoScheme absoluteURLStatusNoHost
     absoluteURLStatusUnsettled)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
-add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c)
+add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c js/wasm/head.c)
 set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
 target_include_directories(absolute_url_wasm PRIVATE include src)
 target_compile_definitions(absolute_url_wasm PRIVATE _GNU_SOURCE CORE_COMPACT=1

@@ -16,7 +16,10 @@
 // Module addresses are unsigned: past 2 GiB of module memory a 32-bit value
 // read as signed would be negative, so every one is taken with `>>> 0`.
 
-const HEAD = 12; // code units of a reference sent first
+// Code units (or bytes) of a reference sent first: a string's cross as the
+// three words of absoluteURLPlanPreparedHead, a byte reference's through
+// memory.
+const HEAD = 12;
 const MESSAGES = {
   NO_SCHEME: "the base has no scheme to lend to the network-path reference",
   NO_HOST: "the base has no host to lend to the absolute-path reference",
@@ -102,14 +105,15 @@ export function createApi(wasm) {
     return scratch;
   };
 
+  const image = (unit) => (unit < 0x80 ? unit : 0x80); // a code unit's byte in the image
+
   // Writes the image of the first `count` code units (or bytes) of `value`
   // at `at`; strings through a loop, which the JIT makes cheaper than a call
   // out.
   const writeHead = (value, count, at) => {
     if (typeof value === "string") {
       for (let i = 0; i < count; i++) {
-        const c = value.charCodeAt(i);
-        bytes[at + i] = c < 0x80 ? c : 0x80;
+        bytes[at + i] = image(value.charCodeAt(i));
       }
     } else {
       bytes.set(count === value.length ? value : value.subarray(0, count), at);
@@ -173,6 +177,28 @@ export function createApi(wasm) {
         throw new TypeError(`the reference must be a ${this.kind === "string" ? "string" : "Uint8Array"}, as the base is, not ${describe(reference)}`);
       }
       const length = reference.length;
+      if (this.kind === "string") {
+        // The head of a string crosses as the call's arguments, four code
+        // units to a word (the first in the low byte), so that no unit is
+        // stored into module memory one at a time.
+        const r = reference;
+        let c0 = length > 0 ? r.charCodeAt(0) : 0, c1 = length > 1 ? r.charCodeAt(1) : 0;
+        let c2 = length > 2 ? r.charCodeAt(2) : 0, c3 = length > 3 ? r.charCodeAt(3) : 0;
+        let c4 = length > 4 ? r.charCodeAt(4) : 0, c5 = length > 5 ? r.charCodeAt(5) : 0;
+        let c6 = length > 6 ? r.charCodeAt(6) : 0, c7 = length > 7 ? r.charCodeAt(7) : 0;
+        let c8 = length > 8 ? r.charCodeAt(8) : 0, c9 = length > 9 ? r.charCodeAt(9) : 0;
+        let c10 = length > 10 ? r.charCodeAt(10) : 0, c11 = length > 11 ? r.charCodeAt(11) : 0;
+        if ((c0 | c1 | c2 | c3 | c4 | c5 | c6 | c7 | c8 | c9 | c10 | c11) >= 0x80) {
+          c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
+          c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
+        }
+        const status = wasm.absoluteURLPlanPreparedHead(this.at, c0 | c1 << 8 | c2 << 16 | c3 << 24,
+          c4 | c5 << 8 | c6 << 16 | c7 << 24, c8 | c9 << 8 | c10 << 16 | c11 << 24, length, plan);
+        if (status !== UNSETTLED) return status;
+        const at = room(length);
+        write(reference, at);
+        return wasm.absoluteURLPlanPrepared(this.at, at, length, plan, plan + 4);
+      }
       const at = room(length);
       if (length > HEAD) {
         writeHead(reference, HEAD, at);
