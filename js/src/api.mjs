@@ -20,6 +20,12 @@
 // three words of absoluteURLPlanPreparedHead, a byte reference's through
 // memory.
 const HEAD = 12;
+// A run of resolveMany's string references crossing at once: at most so
+// many, of at most so many code units in all, so that its room in module
+// memory stays small.
+const RUN = 4096;
+const RUN_LEAST = 16; // fewer go one by one: a run's crossing costs more
+const RUN_TEXT = 65536;
 const MESSAGES = {
   NO_SCHEME: "the base has no scheme to lend to the network-path reference",
   NO_HOST: "the base has no host to lend to the absolute-path reference",
@@ -59,6 +65,7 @@ function fallbackOf(options) {
 // A copy of bytes as a plain Uint8Array: a node Buffer's slice() is a view of
 // the same memory, which its owner may still change.
 const copyOf = (bytes) => new Uint8Array(bytes);
+const encoder = new TextEncoder();
 
 /** The API over an instantiated module's exports. */
 export function createApi(wasm) {
@@ -137,15 +144,14 @@ export function createApi(wasm) {
 
   // A base in module memory: its prepared value, then the image of its text,
   // in one block that is reused while the texts put into it fit. The last
-  // prefix of a string base joined is kept for the next answer.
+  // prefixes of a string base joined are kept for the next answers.
   class Slot {
     constructor() {
       this.at = 0;
       this.capacity = 0;
       this.text = null;
       this.kind = null;
-      this.keptLast = -1;
-      this.prefixLast = "";
+      this.forget();
     }
 
     // Prepares `text` (a string, or bytes that are the slot's own) here.
@@ -158,8 +164,7 @@ export function createApi(wasm) {
       }
       this.text = text;
       this.kind = kind;
-      this.keptLast = -1;
-      this.prefixLast = "";
+      this.forget();
       write(text, this.at + BASE_SIZE);
       wasm.absoluteURLPrepareBase(this.at, this.at + BASE_SIZE, text.length);
     }
@@ -216,11 +221,82 @@ export function createApi(wasm) {
       const kept = words[keptWord];
       const skipped = words[skippedWord];
       if (this.kind !== "string") return joinBytes(this.text, kept, reference, skipped);
-      if (kept !== this.keptLast) {
-        this.keptLast = kept;
-        this.prefixLast = this.text.slice(0, kept);
+      return this.joined(kept, reference, skipped);
+    }
+
+    // The prefixes of the base last joined, four of them, as a base lends
+    // few: its scheme, its host, its directory, itself, or nothing.
+    forget() {
+      this.kept0 = this.kept1 = this.kept2 = this.kept3 = -1;
+      this.prefix0 = this.prefix1 = this.prefix2 = this.prefix3 = "";
+      this.next = 0;
+    }
+
+    prefix(kept) {
+      if (kept === this.kept0) return this.prefix0;
+      if (kept === this.kept1) return this.prefix1;
+      if (kept === this.kept2) return this.prefix2;
+      if (kept === this.kept3) return this.prefix3;
+      const prefix = this.text.slice(0, kept);
+      switch (this.next) {
+        case 0: this.kept0 = kept; this.prefix0 = prefix; break;
+        case 1: this.kept1 = kept; this.prefix1 = prefix; break;
+        case 2: this.kept2 = kept; this.prefix2 = prefix; break;
+        default: this.kept3 = kept; this.prefix3 = prefix; break;
       }
-      return skipped === 0 ? this.prefixLast + reference : this.prefixLast + reference.slice(skipped);
+      this.next = (this.next + 1) & 3;
+      return prefix;
+    }
+
+    // `kept` units of the string base, then the reference from `skipped`.
+    joined(kept, reference, skipped) {
+      return skipped === 0 ? this.prefix(kept) + reference : this.prefix(kept) + reference.slice(skipped);
+    }
+
+    // The answers of `list` into `answers`, in order. String references go
+    // over in runs, laid end to end in one crossing (their text encoded by
+    // the engine, which is an image when every unit is ASCII) and planned in
+    // one call; any other reference, or one too long for a run, goes alone,
+    // in its turn, so that errors come in the order they would one by one.
+    answerMany(list, answers, fallback) {
+      const count = list.length;
+      let i = 0;
+      while (i < count) {
+        let end = i;
+        let total = 0;
+        if (this.kind === "string") {
+          while (end < count && end - i < RUN) {
+            const reference = list[end];
+            if (typeof reference !== "string" || total + reference.length > RUN_TEXT) break;
+            total += reference.length;
+            end++;
+          }
+        }
+        if (end - i < RUN_LEAST) {
+          const reference = list[i];
+          answers[i] = this.answer(this.plan(reference), reference, fallback);
+          i++;
+          continue;
+        }
+        const n = end - i;
+        // The plans' words, then the lengths, then the text.
+        const plansAt = room(16 * n + total);
+        const lengthsAt = plansAt + 12 * n;
+        const textAt = lengthsAt + 4 * n;
+        const text = i === 0 && end === count ? list.join("") : list.slice(i, end).join("");
+        for (let k = 0; k < n; k++) words[(lengthsAt >>> 2) + k] = list[i + k].length;
+        if (encoder.encodeInto(text, bytes.subarray(textAt, textAt + total)).read !== total) {
+          write(text, textAt); // a unit past ASCII: the image, unit by unit
+        }
+        wasm.absoluteURLPlanPreparedMany(this.at, textAt, lengthsAt, n, plansAt);
+        for (let k = 0, w = plansAt >>> 2; k < n; k++, w += 3) {
+          const reference = list[i + k];
+          const status = words[w];
+          answers[i + k] = status === OK ? this.joined(words[w + 1], reference, words[w + 2])
+            : failure(status, reference, fallback);
+        }
+        i = end;
+      }
     }
   }
 
@@ -297,10 +373,7 @@ export function createApi(wasm) {
       }
       const list = Array.isArray(references) ? references : Array.from(references);
       const answers = new Array(list.length);
-      for (let i = 0; i < list.length; i++) {
-        const reference = list[i];
-        answers[i] = slot.answer(slot.plan(reference), reference, fallback);
-      }
+      slot.answerMany(list, answers, fallback);
       return answers;
     }
 
