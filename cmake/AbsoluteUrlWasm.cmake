@@ -15,17 +15,20 @@ check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 # form; the allocating and one-shot buffer forms stay out (the plan forms give
 # the same answers), so that the module stays under 16 KB. The layout
 # functions (js/wasm/layout.c) tell the layer the size of a prepared base and
-# the statuses, so that it writes none of them down itself.
+# the statuses, so that it writes none of them down itself; js/wasm/plan.c
+# shapes the plan forms to the layer's crossings (a head in three words, a
+# list of references at once).
 set(exports
     malloc free
     absoluteURLVersion absoluteURLStatusText
     absoluteURLPrepareBase absoluteURLResolvePreparedInto
     absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
+    absoluteURLPlanPreparedHead absoluteURLPlanPreparedMany
     absoluteURLBaseSize absoluteURLStatusOk absoluteURLStatusNoScheme absoluteURLStatusNoHost
     absoluteURLStatusUnsettled)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
-add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c)
+add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c js/wasm/plan.c)
 set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
 target_include_directories(absolute_url_wasm PRIVATE include src)
 target_compile_definitions(absolute_url_wasm PRIVATE _GNU_SOURCE CORE_COMPACT=1

@@ -16,7 +16,16 @@
 // Module addresses are unsigned: past 2 GiB of module memory a 32-bit value
 // read as signed would be negative, so every one is taken with `>>> 0`.
 
-const HEAD = 12; // code units of a reference sent first
+// Code units (or bytes) of a reference sent first: a string's cross as the
+// three words of absoluteURLPlanPreparedHead, a byte reference's through
+// memory.
+const HEAD = 12;
+// A run of resolveMany's string references crossing at once: at most so
+// many, of at most so many code units in all, so that its room in module
+// memory stays small.
+const RUN = 4096;
+const RUN_LEAST = 16; // fewer go one by one: a run's crossing costs more
+const RUN_TEXT = 65536;
 const MESSAGES = {
   NO_SCHEME: "the base has no scheme to lend to the network-path reference",
   NO_HOST: "the base has no host to lend to the absolute-path reference",
@@ -56,6 +65,7 @@ function fallbackOf(options) {
 // A copy of bytes as a plain Uint8Array: a node Buffer's slice() is a view of
 // the same memory, which its owner may still change.
 const copyOf = (bytes) => new Uint8Array(bytes);
+const encoder = new TextEncoder();
 
 /** The API over an instantiated module's exports. */
 export function createApi(wasm) {
@@ -102,14 +112,15 @@ export function createApi(wasm) {
     return scratch;
   };
 
+  const image = (unit) => (unit < 0x80 ? unit : 0x80); // a code unit's byte in the image
+
   // Writes the image of the first `count` code units (or bytes) of `value`
   // at `at`; strings through a loop, which the JIT makes cheaper than a call
   // out.
   const writeHead = (value, count, at) => {
     if (typeof value === "string") {
       for (let i = 0; i < count; i++) {
-        const c = value.charCodeAt(i);
-        bytes[at + i] = c < 0x80 ? c : 0x80;
+        bytes[at + i] = image(value.charCodeAt(i));
       }
     } else {
       bytes.set(count === value.length ? value : value.subarray(0, count), at);
@@ -133,15 +144,14 @@ export function createApi(wasm) {
 
   // A base in module memory: its prepared value, then the image of its text,
   // in one block that is reused while the texts put into it fit. The last
-  // prefix of a string base joined is kept for the next answer.
+  // prefixes of a string base joined are kept for the next answers.
   class Slot {
     constructor() {
       this.at = 0;
       this.capacity = 0;
       this.text = null;
       this.kind = null;
-      this.keptLast = -1;
-      this.prefixLast = "";
+      this.forget();
     }
 
     // Prepares `text` (a string, or bytes that are the slot's own) here.
@@ -154,8 +164,7 @@ export function createApi(wasm) {
       }
       this.text = text;
       this.kind = kind;
-      this.keptLast = -1;
-      this.prefixLast = "";
+      this.forget();
       write(text, this.at + BASE_SIZE);
       wasm.absoluteURLPrepareBase(this.at, this.at + BASE_SIZE, text.length);
     }
@@ -173,6 +182,28 @@ export function createApi(wasm) {
         throw new TypeError(`the reference must be a ${this.kind === "string" ? "string" : "Uint8Array"}, as the base is, not ${describe(reference)}`);
       }
       const length = reference.length;
+      if (this.kind === "string") {
+        // The head of a string crosses as the call's arguments, four code
+        // units to a word (the first in the low byte), so that no unit is
+        // stored into module memory one at a time.
+        const r = reference;
+        let c0 = length > 0 ? r.charCodeAt(0) : 0, c1 = length > 1 ? r.charCodeAt(1) : 0;
+        let c2 = length > 2 ? r.charCodeAt(2) : 0, c3 = length > 3 ? r.charCodeAt(3) : 0;
+        let c4 = length > 4 ? r.charCodeAt(4) : 0, c5 = length > 5 ? r.charCodeAt(5) : 0;
+        let c6 = length > 6 ? r.charCodeAt(6) : 0, c7 = length > 7 ? r.charCodeAt(7) : 0;
+        let c8 = length > 8 ? r.charCodeAt(8) : 0, c9 = length > 9 ? r.charCodeAt(9) : 0;
+        let c10 = length > 10 ? r.charCodeAt(10) : 0, c11 = length > 11 ? r.charCodeAt(11) : 0;
+        if ((c0 | c1 | c2 | c3 | c4 | c5 | c6 | c7 | c8 | c9 | c10 | c11) >= 0x80) {
+          c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
+          c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
+        }
+        const status = wasm.absoluteURLPlanPreparedHead(this.at, c0 | c1 << 8 | c2 << 16 | c3 << 24,
+          c4 | c5 << 8 | c6 << 16 | c7 << 24, c8 | c9 << 8 | c10 << 16 | c11 << 24, length, plan);
+        if (status !== UNSETTLED) return status;
+        const at = room(length);
+        write(reference, at);
+        return wasm.absoluteURLPlanPrepared(this.at, at, length, plan, plan + 4);
+      }
       const at = room(length);
       if (length > HEAD) {
         writeHead(reference, HEAD, at);
@@ -190,11 +221,82 @@ export function createApi(wasm) {
       const kept = words[keptWord];
       const skipped = words[skippedWord];
       if (this.kind !== "string") return joinBytes(this.text, kept, reference, skipped);
-      if (kept !== this.keptLast) {
-        this.keptLast = kept;
-        this.prefixLast = this.text.slice(0, kept);
+      return this.joined(kept, reference, skipped);
+    }
+
+    // The prefixes of the base last joined, four of them, as a base lends
+    // few: its scheme, its host, its directory, itself, or nothing.
+    forget() {
+      this.kept0 = this.kept1 = this.kept2 = this.kept3 = -1;
+      this.prefix0 = this.prefix1 = this.prefix2 = this.prefix3 = "";
+      this.next = 0;
+    }
+
+    prefix(kept) {
+      if (kept === this.kept0) return this.prefix0;
+      if (kept === this.kept1) return this.prefix1;
+      if (kept === this.kept2) return this.prefix2;
+      if (kept === this.kept3) return this.prefix3;
+      const prefix = this.text.slice(0, kept);
+      switch (this.next) {
+        case 0: this.kept0 = kept; this.prefix0 = prefix; break;
+        case 1: this.kept1 = kept; this.prefix1 = prefix; break;
+        case 2: this.kept2 = kept; this.prefix2 = prefix; break;
+        default: this.kept3 = kept; this.prefix3 = prefix; break;
       }
-      return skipped === 0 ? this.prefixLast + reference : this.prefixLast + reference.slice(skipped);
+      this.next = (this.next + 1) & 3;
+      return prefix;
+    }
+
+    // `kept` units of the string base, then the reference from `skipped`.
+    joined(kept, reference, skipped) {
+      return skipped === 0 ? this.prefix(kept) + reference : this.prefix(kept) + reference.slice(skipped);
+    }
+
+    // The answers of `list` into `answers`, in order. String references go
+    // over in runs, laid end to end in one crossing (their text encoded by
+    // the engine, which is an image when every unit is ASCII) and planned in
+    // one call; any other reference, or one too long for a run, goes alone,
+    // in its turn, so that errors come in the order they would one by one.
+    answerMany(list, answers, fallback) {
+      const count = list.length;
+      let i = 0;
+      while (i < count) {
+        let end = i;
+        let total = 0;
+        if (this.kind === "string") {
+          while (end < count && end - i < RUN) {
+            const reference = list[end];
+            if (typeof reference !== "string" || total + reference.length > RUN_TEXT) break;
+            total += reference.length;
+            end++;
+          }
+        }
+        if (end - i < RUN_LEAST) {
+          const reference = list[i];
+          answers[i] = this.answer(this.plan(reference), reference, fallback);
+          i++;
+          continue;
+        }
+        const n = end - i;
+        // The plans' words, then the lengths, then the text.
+        const plansAt = room(16 * n + total);
+        const lengthsAt = plansAt + 12 * n;
+        const textAt = lengthsAt + 4 * n;
+        const text = i === 0 && end === count ? list.join("") : list.slice(i, end).join("");
+        for (let k = 0; k < n; k++) words[(lengthsAt >>> 2) + k] = list[i + k].length;
+        if (encoder.encodeInto(text, bytes.subarray(textAt, textAt + total)).read !== total) {
+          write(text, textAt); // a unit past ASCII: the image, unit by unit
+        }
+        wasm.absoluteURLPlanPreparedMany(this.at, textAt, lengthsAt, n, plansAt);
+        for (let k = 0, w = plansAt >>> 2; k < n; k++, w += 3) {
+          const reference = list[i + k];
+          const status = words[w];
+          answers[i + k] = status === OK ? this.joined(words[w + 1], reference, words[w + 2])
+            : failure(status, reference, fallback);
+        }
+        i = end;
+      }
     }
   }
 
@@ -271,10 +373,7 @@ export function createApi(wasm) {
       }
       const list = Array.isArray(references) ? references : Array.from(references);
       const answers = new Array(list.length);
-      for (let i = 0; i < list.length; i++) {
-        const reference = list[i];
-        answers[i] = slot.answer(slot.plan(reference), reference, fallback);
-      }
+      slot.answerMany(list, answers, fallback);
       return answers;
     }
 

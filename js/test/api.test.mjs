@@ -47,6 +47,8 @@ const table = JSON.parse(readFileSync(join(root, "tests", "cases.json"), "utf8")
     url: caseBytes(url), base: caseBytes(base), expected: caseBytes(expected), status,
   }));
 const CODES = { NoScheme: "NO_SCHEME", NoHost: "NO_HOST" };
+// As many references as resolveMany hands over at once and more.
+const RUN = 40;
 
 // Every entry point of one API on one pair: the same answer, or the same
 // error, from each.
@@ -55,6 +57,13 @@ function outcomes(api, url, base) {
     resolve: () => api.resolve(url, base),
     "Base.resolve": () => new api.Base(base).resolve(url),
     "Base.resolveMany": () => new api.Base(base).resolveMany([url, url])[1],
+    // Enough references for them to cross as one run, and the answers of
+    // the run all alike.
+    "Base.resolveMany in a run": () => {
+      const answers = new api.Base(base).resolveMany(Array(RUN).fill(url));
+      for (const answer of answers) assert.deepEqual(answer, answers[0]);
+      return answers[0];
+    },
   };
   const got = {};
   for (const [form, call] of Object.entries(forms)) {
@@ -110,6 +119,13 @@ test("non-ASCII text and lone surrogates come through code unit for code unit", 
   assert.equal(resolve("é://x", "/d/f"), "/d/é://x");
   assert.equal(resolve("/a", "ÿ://h/x", { fallback: true }), "/a");
   assert.equal(resolve("a", "/d/\u012f?/e"), "/d/a"); // U+012F is not '/' (0x2F)
+  // Nor is a unit whose bytes are ':' and '/' "://" with the '/' after it,
+  // at any place of the head that crosses first.
+  for (let at = 1; at < 12; at++) {
+    const reference = `${"a".repeat(at)}\u2f3a//x`;
+    assert.equal(resolve(reference, "http://h/d/f"), `http://h/d/${reference}`);
+    assert.equal(new Base("http://h/d/f").resolve(reference), `http://h/d/${reference}`);
+  }
   assert.equal(new Base("http://h/\u{1F600}/x?q/").resolve("\u{1F601}"), "http://h/\u{1F600}/\u{1F601}");
   // Long references take the whole image.
   const long = "abcdefghijklmnopqrstuvwxyz".repeat(40);
@@ -117,6 +133,28 @@ test("non-ASCII text and lone surrogates come through code unit for code unit", 
   assert.equal(resolve(`${long}://x`, "http://h/d/f"), `${long}://x`);
   assert.deepEqual(new Base("http://h/d/f").resolveMany([long, `${long}://x`, "::a"]),
     [`http://h/d/${long}`, `${long}://x`, "http://h/d/a"]);
+});
+
+test("resolveMany in runs: each answer and the first error as one call each gives them", () => {
+  const base = new esm.Base("http://h/d/f");
+  const kinds = ["a", "/b", "//c/", "?q", "#f", "../x", "é/ü", "\ud800x", "http://o/", "abcdefghijklm://x", ""];
+  const references = Array.from({ length: 3 * RUN }, (_, i) => kinds[i % kinds.length] + (i % 7 ? i : ""));
+  assert.deepEqual(base.resolveMany(references), references.map((r) => base.resolve(r)));
+  // Runs cut by their text's length, and a reference longer than any run.
+  const long = "p/".repeat(20000);
+  const longer = "q/".repeat(40000);
+  const mixed = Array.from({ length: RUN }, (_, i) => [`a${i}`, long, longer][i % 3]);
+  assert.deepEqual(base.resolveMany(mixed), mixed.map((r) => `http://h/d/${r}`));
+  // The first failure throws, as one call after another would.
+  const unlent = new esm.Base("x");
+  const list = Array(RUN).fill("a");
+  list[3] = "//a";
+  list[RUN - 5] = 5;
+  assert.throws(() => unlent.resolveMany(list), (e) => e instanceof esm.AbsoluteURLError && e.reference === "//a");
+  assert.throws(() => unlent.resolveMany(list, { fallback: true }), TypeError);
+  list[RUN - 5] = "/b";
+  const answers = unlent.resolveMany(list, { fallback: true });
+  assert.deepEqual([answers[2], answers[3], answers[RUN - 5]], ["a", "//a", "/b"]);
 });
 
 test("arguments of the wrong kind are a TypeError", () => {
@@ -179,6 +217,11 @@ test("the fuzz corpus: answered as the native tool answers", (t) => {
     assert.ok(run.status === 0 || run.status === 1, `the tool failed on ${name}: ${run.stderr}`);
     for (const [form, got] of Object.entries(outcomes(esm, new Uint8Array(url), new Uint8Array(base)))) {
       assert.deepEqual(got, native, `${form} on ${name}`);
+    }
+    // As strings of one code unit a byte: a byte past ASCII is a unit past it.
+    const nativeText = native.answer ? { answer: latin1(native.answer) } : native;
+    for (const [form, got] of Object.entries(outcomes(esm, latin1(url), latin1(base)))) {
+      assert.deepEqual(got, nativeText, `${form} on ${name}, as a string`);
     }
     compared += 1;
   }

@@ -65,6 +65,17 @@ test("Bases made and freed in a loop stay within a fixed bound", () => {
   assert.ok(memory() <= start + (1 << 20), `the module holds ${memory()} bytes, from ${start}`);
 });
 
+test("resolveMany's runs take a bounded room, however long the list", () => {
+  const { api, memory } = instance();
+  const base = new api.Base("http://h/d/f");
+  const reference = "p/".repeat(5000);
+  base.resolveMany(Array(40).fill(reference));
+  const start = memory();
+  const answers = base.resolveMany(Array(400).fill(reference)); // 4 million code units
+  assert.equal(answers[399], `http://h/d/${reference}`);
+  assert.ok(memory() <= start + (1 << 20), `the module holds ${memory()} bytes, from ${start}`);
+});
+
 test("past 2 GiB of module memory, strings and bytes answer as below it", () => {
   const { api, addresses, memory } = instance();
   // A few large Bases take the module past 2 GiB; they share one string.
@@ -87,6 +98,7 @@ test("past 2 GiB of module memory, strings and bytes answer as below it", () => 
     ["abcdefghijkl://x", "abcdefghijkl://x"], [long, `http://h/d/${long}`]]) {
     assert.equal(base.resolve(reference), want);
     assert.deepEqual(base.resolveMany([reference]), [want]);
+    assert.deepEqual(base.resolveMany(Array(40).fill(reference)), Array(40).fill(want)); // one run
     assert.equal(api.resolve(reference, "http://h/d/f"), want);
     assert.deepEqual(bytesBase.resolve(encode(reference)), encode(want));
     assert.deepEqual(api.resolve(encode(reference), encode("http://h/d/f")), encode(want));
