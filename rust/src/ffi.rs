@@ -34,6 +34,14 @@ extern "C" {
         skipped: *mut usize,
     ) -> Status;
     fn absoluteURLPrepareBase(prepared: *mut RawBase, base: *const c_char, base_length: usize);
+    fn absoluteURLResolvePreparedInto(
+        prepared: *const RawBase,
+        buffer: *mut c_char,
+        size: usize,
+        length: *mut usize,
+        reference: *const c_char,
+        reference_length: usize,
+    ) -> Status;
     fn absoluteURLPlanPrepared(
         prepared: *const RawBase,
         reference: *const c_char,
@@ -128,5 +136,72 @@ impl PreparedBase {
             )
         };
         parts(status, kept, skipped)
+    }
+
+    /// The answer for `reference` in place of `out`'s contents, in its
+    /// capacity (grown when too small); `out` is empty on an error.
+    pub fn resolve_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Status> {
+        out.clear();
+        let mut length = 0;
+        let mut status = self.resolve_into_capacity(reference, out, &mut length);
+        if status == ABSOLUTE_URL_TOO_SMALL {
+            // `length` is the answer's; one byte more for the NUL.
+            out.reserve(length.saturating_add(1));
+            status = self.resolve_into_capacity(reference, out, &mut length);
+        }
+        if status != ABSOLUTE_URL_OK {
+            return Err(status);
+        }
+        if length >= out.capacity() {
+            return Err(ABSOLUTE_URL_OK);
+        }
+        // SAFETY: on ABSOLUTE_URL_OK the library wrote the answer's `length`
+        // bytes (and a NUL after them) at the start of the buffer, which holds
+        // more than `length` bytes: they are initialised.
+        unsafe { out.set_len(length) };
+        Ok(())
+    }
+
+    /// As [`PreparedBase::resolve_into`], for text: the answer is UTF-8.
+    pub fn resolve_into_text(&self, reference: &str, out: &mut String) -> Result<(), Status> {
+        // SAFETY: the bytes of `out` are UTF-8 again before it is used as a
+        // String: either empty (every error) or the answer, which is the
+        // base's first `kept` bytes followed by the reference after its
+        // leading colons (`skipped` of them). Both pieces of this UTF-8 base
+        // and reference are UTF-8 when `kept` falls on a character boundary
+        // of the base, which is checked from the answer's length before the
+        // answer is let stand.
+        let bytes = unsafe { out.as_mut_vec() };
+        let result = self.resolve_into(reference.as_bytes(), bytes).and_then(|()| {
+            let skipped = reference.bytes().take_while(|&b| b == b':').count();
+            let rest = reference.len() - skipped;
+            match bytes.len().checked_sub(rest) {
+                Some(kept) if self.text.is_char_boundary(kept) => Ok(()),
+                _ => Err(ABSOLUTE_URL_OK),
+            }
+        });
+        if result.is_err() {
+            bytes.clear();
+        }
+        result
+    }
+
+    fn resolve_into_capacity(&self, reference: &[u8], out: &mut Vec<u8>, length: &mut usize) -> Status {
+        let spare = out.spare_capacity_mut();
+        // SAFETY: `self.raw` was prepared from `self.text`, alive and unchanged;
+        // the buffer is the vector's spare capacity with its size (the library
+        // writes nothing at or past buffer + size, and may write there although
+        // it is uninitialised); the buffer cannot overlap the reference or the
+        // base, since `out` is borrowed mutably while both are borrowed.
+        unsafe {
+            absoluteURLResolvePreparedInto(
+                &self.raw,
+                spare.as_mut_ptr().cast(),
+                spare.len(),
+                length,
+                reference.as_ptr().cast(),
+                reference.len(),
+            )
+        }
     }
 }

@@ -160,9 +160,9 @@ fn text_answer_into(
     base: &str,
     out: &mut String,
 ) -> Result<(), Error> {
+    out.clear();
     let parts = planned.map_err(|status| Error::new(status, reference.as_bytes()))?;
     let (kept, rest) = text_pieces(parts, reference, base).ok_or_else(|| unusable(reference.as_bytes()))?;
-    out.clear();
     out.reserve(kept.len() + rest.len());
     out.push_str(kept);
     out.push_str(rest);
@@ -188,9 +188,9 @@ fn byte_answer_into(
     base: &[u8],
     out: &mut Vec<u8>,
 ) -> Result<(), Error> {
+    out.clear();
     let parts = planned.map_err(|status| Error::new(status, reference))?;
     let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| unusable(reference))?;
-    out.clear();
     out.reserve(kept.len() + rest.len());
     out.extend_from_slice(kept);
     out.extend_from_slice(rest);
@@ -218,7 +218,7 @@ pub fn resolve_bytes(reference: &[u8], base: &[u8]) -> Result<Vec<u8>, Error> {
 }
 
 /// As [`resolve`], into `out`, whose contents the answer replaces and whose
-/// capacity it reuses. On an error `out` is left as it was.
+/// capacity it reuses. On an error `out` is empty (the error keeps the reference).
 ///
 /// # Errors
 /// As [`resolve`].
@@ -274,12 +274,15 @@ impl Base {
     }
 
     /// As [`Base::resolve`], into `out`, whose contents the answer replaces and
-    /// whose capacity it reuses. On an error `out` is left as it was.
+    /// whose capacity it reuses. On an error `out` is empty (the error keeps
+    /// the reference).
     ///
     /// # Errors
     /// As [`resolve`].
     pub fn resolve_into(&self, reference: &str, out: &mut String) -> Result<(), Error> {
-        text_answer_into(self.prepared.plan(reference.as_bytes()), reference, self.text(), out)
+        self.prepared
+            .resolve_into_text(reference, out)
+            .map_err(|status| Error::new(status, reference.as_bytes()))
     }
 
     /// As [`Base::resolve`], for a reference of any bytes.
@@ -295,7 +298,7 @@ impl Base {
     /// # Errors
     /// As [`resolve`].
     pub fn resolve_bytes_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
-        byte_answer_into(self.prepared.plan(reference), reference, self.prepared.text().as_bytes(), out)
+        self.prepared.resolve_into(reference, out).map_err(|status| Error::new(status, reference))
     }
 
     /// As [`Base::resolve`], answering the reference unchanged where this base
@@ -334,9 +337,9 @@ mod tests {
         for (kept, skipped) in [(9, 0), (0, 5), (2, 0), (usize::MAX, usize::MAX)] {
             let planned = Ok(ffi::Parts { kept, skipped });
             assert!(matches!(text_answer(planned, "abc", "xé"), Err(Error::Internal { status: 0, .. })));
-            let mut out = String::from("kept");
+            let mut out = String::from("old");
             assert!(text_answer_into(planned, "abc", "xé", &mut out).is_err());
-            assert_eq!(out, "kept");
+            assert_eq!(out, "");
             if kept > 3 || skipped > 3 {
                 assert!(byte_answer(planned, b"abc", b"xyz").is_err());
             }

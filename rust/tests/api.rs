@@ -52,16 +52,20 @@ fn a_base_that_cannot_lend_is_an_error_that_names_and_keeps_the_reference() {
 }
 
 #[test]
-fn a_failed_resolution_into_a_buffer_leaves_it_as_it_was() {
+fn a_failed_resolution_into_a_buffer_empties_it() {
     let base = Base::new("/no/host");
-    let mut text = String::from("kept");
+    let mut text = String::from("old");
     assert!(matches!(base.resolve_into("/a", &mut text), Err(Error::NoHost { .. })));
+    assert_eq!(text, "");
+    text.push_str("old");
     assert!(matches!(absolute_url::resolve_into("//a", "xx", &mut text), Err(Error::NoScheme { .. })));
-    assert_eq!(text, "kept");
-    let mut bytes = b"kept".to_vec();
+    assert_eq!(text, "");
+    let mut bytes = b"old".to_vec();
     assert!(base.resolve_bytes_into(b"/a", &mut bytes).is_err());
+    assert_eq!(bytes, b"");
+    bytes.extend_from_slice(b"old");
     assert!(absolute_url::resolve_bytes_into(b"//a", b"xx", &mut bytes).is_err());
-    assert_eq!(bytes, b"kept");
+    assert_eq!(bytes, b"");
     // The next good reference is answered as ever.
     base.resolve_into("a", &mut text).unwrap();
     assert_eq!(text, "/no/a");
