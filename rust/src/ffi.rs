@@ -59,6 +59,7 @@ pub struct Parts {
     pub skipped: usize,
 }
 
+#[inline]
 fn parts(status: Status, kept: usize, skipped: usize) -> Result<Parts, Status> {
     if status == ABSOLUTE_URL_OK {
         Ok(Parts { kept, skipped })
@@ -69,6 +70,7 @@ fn parts(status: Status, kept: usize, skipped: usize) -> Result<Parts, Status> {
 
 /// The parts of the answer for `reference` against `base`, or the status
 /// that says why there is none.
+#[inline]
 pub fn plan(reference: &[u8], base: &[u8]) -> Result<Parts, Status> {
     let (mut kept, mut skipped) = (0, 0);
     // SAFETY: each text is a live slice passed with its own length (the C side
@@ -93,6 +95,8 @@ pub struct PreparedBase {
     // Never changed nor reallocated once prepared: `raw.text` points into its
     // heap storage, which stays where it is when the value moves.
     text: String,
+    // An ASCII base: every cut of it falls between characters.
+    ascii: bool,
     raw: RawBase,
 }
 
@@ -104,6 +108,7 @@ unsafe impl Send for PreparedBase {}
 unsafe impl Sync for PreparedBase {}
 
 impl PreparedBase {
+    #[inline]
     pub fn new(text: String) -> PreparedBase {
         let mut raw = RawBase { text: std::ptr::null(), lengths: [0; 3] };
         // SAFETY: `raw` is valid for writes of the whole struct (its layout is
@@ -112,14 +117,16 @@ impl PreparedBase {
         // borrowing requires, because both move together into the value
         // returned and `text` is never written again.
         unsafe { absoluteURLPrepareBase(&mut raw, text.as_ptr().cast(), text.len()) };
-        PreparedBase { text, raw }
+        PreparedBase { ascii: text.is_ascii(), text, raw }
     }
 
+    #[inline]
     pub fn text(&self) -> &str {
         &self.text
     }
 
     /// As [`plan`], against this base.
+    #[inline]
     pub fn plan(&self, reference: &[u8]) -> Result<Parts, Status> {
         let (mut kept, mut skipped) = (0, 0);
         // SAFETY: `self.raw` was prepared from `self.text`, which is alive and
@@ -140,6 +147,7 @@ impl PreparedBase {
 
     /// The answer for `reference` in place of `out`'s contents, in its
     /// capacity (grown when too small); `out` is empty on an error.
+    #[inline]
     pub fn resolve_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Status> {
         out.clear();
         let mut length = 0;
@@ -163,29 +171,32 @@ impl PreparedBase {
     }
 
     /// As [`PreparedBase::resolve_into`], for text: the answer is UTF-8.
+    #[inline]
     pub fn resolve_into_text(&self, reference: &str, out: &mut String) -> Result<(), Status> {
         // SAFETY: the bytes of `out` are UTF-8 again before it is used as a
-        // String: either empty (every error) or the answer, which is the
-        // base's first `kept` bytes followed by the reference after its
-        // leading colons (`skipped` of them). Both pieces of this UTF-8 base
-        // and reference are UTF-8 when `kept` falls on a character boundary
-        // of the base, which is checked from the answer's length before the
-        // answer is let stand.
+        // String: either empty (every error) or the answer, which the header
+        // defines as the base's first `kept` bytes followed by the reference
+        // after its leading colons. Both pieces of this UTF-8 base and reference are
+        // UTF-8 when `kept` falls on a character boundary of the base: always
+        // for an ASCII base, and checked from the answer's length otherwise.
         let bytes = unsafe { out.as_mut_vec() };
-        let result = self.resolve_into(reference.as_bytes(), bytes).and_then(|()| {
-            let skipped = reference.bytes().take_while(|&b| b == b':').count();
-            let rest = reference.len() - skipped;
-            match bytes.len().checked_sub(rest) {
-                Some(kept) if self.text.is_char_boundary(kept) => Ok(()),
-                _ => Err(ABSOLUTE_URL_OK),
-            }
-        });
-        if result.is_err() {
+        self.resolve_into(reference.as_bytes(), bytes)?;
+        if !self.ascii && !self.cut_between_characters(reference, bytes.len()) {
             bytes.clear();
+            return Err(ABSOLUTE_URL_OK);
         }
-        result
+        Ok(())
     }
 
+    /// Whether an answer of `length` bytes for `reference` keeps a part of
+    /// this base that ends between two of its characters.
+    #[inline(never)]
+    fn cut_between_characters(&self, reference: &str, length: usize) -> bool {
+        let skipped = reference.bytes().take_while(|&b| b == b':').count();
+        length.checked_sub(reference.len() - skipped).map_or(false, |kept| self.text.is_char_boundary(kept))
+    }
+
+    #[inline]
     fn resolve_into_capacity(&self, reference: &[u8], out: &mut Vec<u8>, length: &mut usize) -> Status {
         let spare = out.spare_capacity_mut();
         // SAFETY: `self.raw` was prepared from `self.text`, alive and unchanged;

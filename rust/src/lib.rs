@@ -61,6 +61,7 @@ pub enum Error {
 
 impl Error {
     /// The reference that could not be resolved, as it was given.
+    #[inline]
     pub fn reference(&self) -> &[u8] {
         match self {
             Error::NoScheme { reference }
@@ -71,6 +72,7 @@ impl Error {
 
     /// The reference, as it was given: the fallback answer. From the text
     /// forms it is UTF-8.
+    #[inline]
     pub fn into_reference(self) -> Vec<u8> {
         match self {
             Error::NoScheme { reference }
@@ -79,6 +81,7 @@ impl Error {
         }
     }
 
+    #[inline]
     fn new(status: ffi::Status, reference: &[u8]) -> Error {
         let reference = reference.to_vec();
         match status {
@@ -129,18 +132,22 @@ impl std::error::Error for Error {}
 
 /// The answer's two pieces as text: `None` when the parts do not fall on
 /// character boundaries of the inputs (which the library never answers).
+#[inline]
 fn text_pieces<'a>(parts: ffi::Parts, reference: &'a str, base: &'a str) -> Option<(&'a str, &'a str)> {
     Some((base.get(..parts.kept)?, reference.get(parts.skipped..)?))
 }
 
+#[inline]
 fn byte_pieces<'a>(parts: ffi::Parts, reference: &'a [u8], base: &'a [u8]) -> Option<(&'a [u8], &'a [u8])> {
     Some((base.get(..parts.kept)?, reference.get(parts.skipped..)?))
 }
 
+#[inline]
 fn unusable(reference: &[u8]) -> Error {
     Error::new(ffi::ABSOLUTE_URL_OK, reference)
 }
 
+#[inline]
 fn text_answer(
     planned: Result<ffi::Parts, ffi::Status>,
     reference: &str,
@@ -154,6 +161,7 @@ fn text_answer(
     Ok(answer)
 }
 
+#[inline]
 fn text_answer_into(
     planned: Result<ffi::Parts, ffi::Status>,
     reference: &str,
@@ -169,6 +177,7 @@ fn text_answer_into(
     Ok(())
 }
 
+#[inline]
 fn byte_answer(
     planned: Result<ffi::Parts, ffi::Status>,
     reference: &[u8],
@@ -182,6 +191,7 @@ fn byte_answer(
     Ok(answer)
 }
 
+#[inline]
 fn byte_answer_into(
     planned: Result<ffi::Parts, ffi::Status>,
     reference: &[u8],
@@ -205,6 +215,7 @@ fn byte_answer_into(
 /// [`Error::NoScheme`] for a network-path reference against a base with no
 /// scheme, [`Error::NoHost`] for an absolute-path reference against a base with
 /// no host.
+#[inline]
 pub fn resolve(reference: &str, base: &str) -> Result<String, Error> {
     text_answer(ffi::plan(reference.as_bytes(), base.as_bytes()), reference, base)
 }
@@ -213,6 +224,7 @@ pub fn resolve(reference: &str, base: &str) -> Result<String, Error> {
 ///
 /// # Errors
 /// As [`resolve`].
+#[inline]
 pub fn resolve_bytes(reference: &[u8], base: &[u8]) -> Result<Vec<u8>, Error> {
     byte_answer(ffi::plan(reference, base), reference, base)
 }
@@ -222,6 +234,7 @@ pub fn resolve_bytes(reference: &[u8], base: &[u8]) -> Result<Vec<u8>, Error> {
 ///
 /// # Errors
 /// As [`resolve`].
+#[inline]
 pub fn resolve_into(reference: &str, base: &str, out: &mut String) -> Result<(), Error> {
     text_answer_into(ffi::plan(reference.as_bytes(), base.as_bytes()), reference, base, out)
 }
@@ -230,17 +243,20 @@ pub fn resolve_into(reference: &str, base: &str, out: &mut String) -> Result<(),
 ///
 /// # Errors
 /// As [`resolve`].
+#[inline]
 pub fn resolve_bytes_into(reference: &[u8], base: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
     byte_answer_into(ffi::plan(reference, base), reference, base, out)
 }
 
 /// As [`resolve`], answering the reference unchanged where the base cannot
 /// serve it, as the C library's `absoluteURL` does (without its message).
+#[inline]
 pub fn resolve_fallback(reference: &str, base: &str) -> String {
     resolve(reference, base).unwrap_or_else(|_| reference.to_owned())
 }
 
 /// As [`resolve_fallback`], for any bytes.
+#[inline]
 pub fn resolve_bytes_fallback(reference: &[u8], base: &[u8]) -> Vec<u8> {
     resolve_bytes(reference, base).unwrap_or_else(|_| reference.to_vec())
 }
@@ -256,11 +272,13 @@ impl Base {
     /// Prepares `base`, of which it keeps its own copy. Any text will do: a base
     /// that lends nothing to some kind of reference says so when such a
     /// reference is resolved against it.
+    #[inline]
     pub fn new(base: &str) -> Base {
         Base { prepared: ffi::PreparedBase::new(base.to_owned()) }
     }
 
     /// The base's text.
+    #[inline]
     pub fn text(&self) -> &str {
         self.prepared.text()
     }
@@ -269,6 +287,7 @@ impl Base {
     ///
     /// # Errors
     /// As [`resolve`].
+    #[inline]
     pub fn resolve(&self, reference: &str) -> Result<String, Error> {
         text_answer(self.prepared.plan(reference.as_bytes()), reference, self.text())
     }
@@ -279,6 +298,7 @@ impl Base {
     ///
     /// # Errors
     /// As [`resolve`].
+    #[inline]
     pub fn resolve_into(&self, reference: &str, out: &mut String) -> Result<(), Error> {
         self.prepared
             .resolve_into_text(reference, out)
@@ -289,6 +309,7 @@ impl Base {
     ///
     /// # Errors
     /// As [`resolve`].
+    #[inline]
     pub fn resolve_bytes(&self, reference: &[u8]) -> Result<Vec<u8>, Error> {
         byte_answer(self.prepared.plan(reference), reference, self.prepared.text().as_bytes())
     }
@@ -297,18 +318,21 @@ impl Base {
     ///
     /// # Errors
     /// As [`resolve`].
+    #[inline]
     pub fn resolve_bytes_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
         self.prepared.resolve_into(reference, out).map_err(|status| Error::new(status, reference))
     }
 
     /// As [`Base::resolve`], answering the reference unchanged where this base
     /// cannot serve it.
+    #[inline]
     pub fn resolve_fallback(&self, reference: &str) -> String {
         self.resolve(reference).unwrap_or_else(|_| reference.to_owned())
     }
 }
 
 impl Clone for Base {
+    #[inline]
     fn clone(&self) -> Base {
         Base::new(self.text())
     }

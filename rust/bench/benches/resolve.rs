@@ -44,6 +44,15 @@ fn link_sets(c: &mut Criterion) {
                 }
             })
         });
+        let mut bytes = Vec::with_capacity(1 << 16);
+        group.bench_function("base_resolve_bytes_into", |b| {
+            b.iter(|| {
+                for reference in references {
+                    let _ = black_box(base.resolve_bytes_into(black_box(reference.as_bytes()), &mut bytes));
+                    black_box(bytes.as_ptr());
+                }
+            })
+        });
         let mut c_prepared = CPrepared::new(&set.base);
         // The C form answers as the crate does, before it is timed.
         for reference in references {
