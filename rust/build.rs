@@ -11,11 +11,7 @@ fn main() {
     let csrc = root.join("csrc");
     let header = csrc.join("include").join("absolute_url.h");
     let out = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    for name in
-        ["src/resolve.cpp", "src/splice.h", "include/absolute_url.h", "include/absolute_url_version.h"]
-    {
-        println!("cargo:rerun-if-changed=csrc/{}", name);
-    }
+    println!("cargo:rerun-if-changed=csrc");
 
     let text = fs::read_to_string(&header).unwrap_or_else(|e| panic!("{}: {}", header.display(), e));
     let statuses = statuses(&text);

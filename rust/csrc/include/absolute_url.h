@@ -95,11 +95,12 @@ ABSOLUTE_URL_API char *absoluteURL(const char *url, const char *base);
  * Sizing exactly, then filling:
  *
  *     size_t length;
- *     if (absoluteURLResolveInto(NULL, 0, &length, url, urlLength, base, baseLength)
- *             == ABSOLUTE_URL_TOO_SMALL) {
+ *     if (absoluteURLResolveInto(NULL, 0, &length, reference, referenceLength, base,
+ *                                baseLength) == ABSOLUTE_URL_TOO_SMALL) {
  *         char *answer = malloc(length + 1);
  *         if (answer != NULL)
- *             absoluteURLResolveInto(answer, length + 1, NULL, url, urlLength, base, baseLength);
+ *             absoluteURLResolveInto(answer, length + 1, NULL, reference, referenceLength,
+ *                                    base, baseLength);
  *     }
  */
 
@@ -108,7 +109,8 @@ typedef enum absoluteURLStatus {
     ABSOLUTE_URL_NO_SCHEME = 1, /* a network-path reference; the base has no scheme to lend */
     ABSOLUTE_URL_NO_HOST = 2,   /* an absolute-path reference; the base has no host to lend */
     ABSOLUTE_URL_NO_MEMORY = 3,
-    ABSOLUTE_URL_TOO_SMALL = 4 /* the caller's buffer cannot hold the answer */
+    ABSOLUTE_URL_TOO_SMALL = 4, /* the caller's buffer cannot hold the answer */
+    ABSOLUTE_URL_UNSETTLED = 5  /* the prefix given does not settle the reference */
 } absoluteURLStatus;
 
 /* A short English text naming `status`; static storage, never NULL (a value
@@ -116,7 +118,7 @@ typedef enum absoluteURLStatus {
 ABSOLUTE_URL_API const char *absoluteURLStatusText(absoluteURLStatus status);
 
 /*
- * Resolves `url` against `base`. On ABSOLUTE_URL_OK, `*result` is a new
+ * Resolves `reference` against `base`. On ABSOLUTE_URL_OK, `*result` is a new
  * NUL-terminated string of the answer, from one heap request of exactly its
  * size, which the caller releases with free(). On every other status
  * (ABSOLUTE_URL_NO_SCHEME, ABSOLUTE_URL_NO_HOST, ABSOLUTE_URL_NO_MEMORY when
@@ -125,15 +127,16 @@ ABSOLUTE_URL_API const char *absoluteURLStatusText(absoluteURLStatus status);
  * strlen() stops short of it: such callers size the answer with an ...Into
  * form instead.
  */
-ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolve(const char *url, size_t urlLength,
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolve(const char *reference, size_t referenceLength,
                                                       const char *base, size_t baseLength,
                                                       char **result);
 
-/* Resolves `url` against `base` into the caller's `buffer` of `size` bytes,
+/* Resolves `reference` against `base` into the caller's `buffer` of `size` bytes,
  * under the buffer rule above. */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length,
-                                                          const char *url, size_t urlLength,
-                                                          const char *base, size_t baseLength);
+                                                          const char *reference,
+                                                          size_t referenceLength, const char *base,
+                                                          size_t baseLength);
 
 /*
  * The answer's parts, without writing it: the first `*kept` bytes of the base
@@ -144,7 +147,7 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t s
  * ABSOLUTE_URL_NO_HOST with both set to 0; `kept` and `skipped` must not be
  * NULL. Requests no heap storage.
  */
-ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlan(const char *url, size_t urlLength,
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlan(const char *reference, size_t referenceLength,
                                                    const char *base, size_t baseLength,
                                                    size_t *kept, size_t *skipped);
 
@@ -172,32 +175,36 @@ ABSOLUTE_URL_API void absoluteURLPrepareBase(absoluteURLBase *prepared, const ch
 
 /* As absoluteURLResolve, against a prepared base. */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolvePrepared(const absoluteURLBase *prepared,
-                                                              const char *url, size_t urlLength,
+                                                              const char *reference,
+                                                              size_t referenceLength,
                                                               char **result);
 
 /* As absoluteURLResolveInto, against a prepared base. */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared,
                                                                   char *buffer, size_t size,
-                                                                  size_t *length, const char *url,
-                                                                  size_t urlLength);
+                                                                  size_t *length,
+                                                                  const char *reference,
+                                                                  size_t referenceLength);
 
 /* As absoluteURLPlan, against a prepared base. */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared,
-                                                           const char *url, size_t urlLength,
-                                                           size_t *kept, size_t *skipped);
+                                                           const char *reference,
+                                                           size_t referenceLength, size_t *kept,
+                                                           size_t *skipped);
 
 /*
  * As absoluteURLPlanPrepared, from the first `prefixLength` bytes of a
- * reference of `urlLength` bytes, for callers that hold (or convert) only
+ * reference of `referenceLength` bytes, for callers that hold (or convert) only
  * the start of it: a few bytes settle most references. Returns
- * ABSOLUTE_URL_TOO_SMALL, with both set to 0, when those bytes do not settle
- * it; a call with more of them (all of them always do) then answers.
+ * ABSOLUTE_URL_UNSETTLED, with both set to 0, when those bytes do not settle
+ * it; a call with more of them (all of them always do) then answers. A
+ * prefix longer than the reference is read only to `referenceLength` bytes.
  */
 ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
                                                                  const char *prefix,
                                                                  size_t prefixLength,
-                                                                 size_t urlLength, size_t *kept,
-                                                                 size_t *skipped);
+                                                                 size_t referenceLength,
+                                                                 size_t *kept, size_t *skipped);
 
 #ifdef __cplusplus
 }
