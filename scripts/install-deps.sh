@@ -27,12 +27,14 @@
 #   scripts/install-deps.sh sqlite         the SQLite extension and its tests (with the native suite's)
 #   scripts/install-deps.sh postgresql     the PostgreSQL extension, its tests in a throw-away cluster
 #                                          (with the native suite's) and its benchmark
+#   scripts/install-deps.sh rust           the Rust crate, its tests and benchmark: Debian's toolchain
+#                                          and packaged crates, offline
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -71,9 +73,12 @@ java=("${tests[@]}" openjdk-17-jdk-headless junit5)
 sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
 postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
     postgresql-plpython3-15)
+# The crate compiles the library's sources itself (g++ of build-essential).
+rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev librust-serde-json-dev
+    librust-url-dev librust-criterion-dev)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
-    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}")
+    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -99,6 +104,7 @@ for mode in "$@"; do
     java) packages+=("${java[@]}") ;;
     sqlite) packages+=("${sqlite[@]}") ;;
     postgresql) packages+=("${postgresql[@]}") ;;
+    rust) packages+=("${rust[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds and tests the Rust crate with Debian's toolchain and Debian's
+# packaged crates, offline, all of it inside one work folder: formatting and
+# clippy, `cargo test` (the case table, and the fuzz corpus against the native
+# tool), the packaged crate built and tested in a scratch folder, the
+# README's Rust example run against it, and the benchmark run once.
+#
+#   rust/check.sh NATIVE_BUILD_DIR [WORK_DIR]          (WORK_DIR: build-rust)
+#   rust/check.sh NATIVE_BUILD_DIR [WORK_DIR] --bench  ... and the measured benchmark
+#
+# NATIVE_BUILD_DIR holds tool/absolute-url (the native build). Nothing is
+# written outside WORK_DIR and the crate's ignored Cargo.lock files; a test
+# that cannot run fails here.
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 NATIVE_BUILD_DIR [WORK_DIR] [--bench]" >&2
+    exit 2
+}
+bench=
+args=()
+for arg in "$@"; do
+    if [[ $arg == --bench ]]; then bench=1; else args+=("$arg"); fi
+done
+((${#args[@]} >= 1 && ${#args[@]} <= 2)) || usage
+
+crate=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$crate")
+tool=$(cd "${args[0]}" && pwd)/tool/absolute-url
+[[ -x $tool ]] || {
+    echo "$0: no native tool at $tool: build the project first" >&2
+    exit 1
+}
+mkdir -p "${args[1]:-$root/build-rust}"
+work=$(cd "${args[1]:-$root/build-rust}" && pwd)
+
+# Debian's toolchain, whatever else is on PATH: cargo finds its subcommands
+# (clippy, rustfmt) and rustc there first.
+export PATH="/usr/bin:$PATH" RUSTC=/usr/bin/rustc RUSTDOC=/usr/bin/rustdoc
+export CARGO_HOME="$work/cargo-home" CARGO_TARGET_DIR="$work/target"
+export ABSOLUTE_URL_NATIVE_TOOL="$tool" ABSOLUTE_URL_NO_SKIPS=1
+cargo=(/usr/bin/cargo)
+mkdir -p "$CARGO_HOME"
+# Debian's packaged crates stand in for the registry, as in Debian's own
+# builds of Rust packages.
+cat >"$CARGO_HOME/config.toml" <<'TOML'
+[source.crates-io]
+replace-with = "debian"
+
+[source.debian]
+directory = "/usr/share/cargo/registry"
+
+[net]
+offline = true
+TOML
+
+step() { printf '\n-- rust: %s\n' "$*"; }
+
+# cargo test in the folder $1; an ignored test fails the check, as a skipped
+# one does (the tests themselves fail where they cannot run).
+run_tests() {
+    local log="$work/test-$2.log"
+    (cd "$1" && "${cargo[@]}" test -j 4) 2>&1 | tee "$log"
+    if grep -Eq '; [1-9][0-9]* ignored;' "$log"; then
+        echo "$0: tests were ignored in $1" >&2
+        exit 1
+    fi
+}
+
+step "toolchain"
+"${cargo[@]}" --version
+"$RUSTC" --version
+
+step "formatting and clippy"
+(cd "$crate" && "${cargo[@]}" fmt --check)
+(cd "$crate/bench" && "${cargo[@]}" fmt --check)
+(cd "$crate" && "${cargo[@]}" clippy -j 4 --all-targets -- -D warnings)
+(cd "$crate/bench" && "${cargo[@]}" clippy -j 4 --all-targets -- -D warnings)
+
+step "cargo test"
+run_tests "$crate" tree
+
+step "the packaged crate, built and tested in a scratch folder"
+(cd "$crate" && "${cargo[@]}" package -j 4 --allow-dirty)
+version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$crate/Cargo.toml" | head -n 1)
+packaged="$work/packaged"
+rm -rf "$packaged"
+mkdir -p "$packaged"
+tar -xzf "$CARGO_TARGET_DIR/package/absolute_url-$version.crate" -C "$packaged"
+packaged="$packaged/absolute_url-$version"
+# Away from the tree, the tests find the case table and the corpus through
+# ABSOLUTE_URL_SOURCE_DIR; the carried sources are compared with the tree's.
+(export ABSOLUTE_URL_SOURCE_DIR="$root" && run_tests "$packaged" packaged)
+
+step "the README's Rust example, against the packaged crate"
+example="$work/readme-example"
+mkdir -p "$example/src"
+# The first rust block of the README, and the text block after it (its output).
+awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
+    /^```rust$/ && !done { into = source; next }
+    /^```text$/ && done == 1 { into = shown; next }
+    /^```$/ && into != "" { if (into == source) done = 1; else done = 2; into = ""; next }
+    into != "" { print > into }
+' "$root/README.md"
+[[ -s $example/src/main.rs && -s $example/shown.txt ]] || {
+    echo "$0: README.md has no rust block followed by a text block" >&2
+    exit 1
+}
+cat >"$example/Cargo.toml" <<TOML
+[package]
+name = "readme_example"
+version = "0.0.0"
+edition = "2021"
+publish = false
+
+[dependencies]
+absolute_url = { path = "$packaged" }
+
+[workspace]
+TOML
+(cd "$example" && "${cargo[@]}" run -q) >"$example/printed.txt"
+diff -u "$example/shown.txt" "$example/printed.txt"
+echo "the README's example prints what the README shows"
+
+step "benchmark"
+if [[ -n $bench ]]; then
+    # The figures of the README: pin the run to one core (taskset -c N).
+    (cd "$crate/bench" && "${cargo[@]}" bench --bench resolve -- --noplot)
+    /usr/bin/python3 "$crate/bench/ratios.py" "$CARGO_TARGET_DIR/criterion"
+else
+    # Each contender once, answers checked: it must build and run.
+    (cd "$crate/bench" && "${cargo[@]}" bench -j 4 --bench resolve -- --test)
+fi
+
+step "passed"

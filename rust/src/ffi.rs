@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+//! The calls into the C library, and the crate's only `unsafe` code. Each
+//! wrapper here is safe to call with any input: what the C function needs of
+//! its pointers is argued at each call.
+use std::os::raw::{c_char, c_int};
+
+/// `absoluteURLStatus`: a C enumeration, passed as an `int`.
+pub type Status = c_int;
+
+// ABSOLUTE_URL_OK, ABSOLUTE_URL_NO_SCHEME, ...: written by build.rs from the
+// header, whose compiler checks them; those the crate does not use stay unused.
+#[allow(dead_code)]
+mod status {
+    use super::Status;
+    include!(concat!(env!("OUT_DIR"), "/status.rs"));
+}
+pub use status::*;
+
+/// `absoluteURLBase`: private members, in storage of their size and alignment
+/// (build.rs has the C compiler check both).
+#[repr(C)]
+struct RawBase {
+    text: *const c_char,
+    lengths: [usize; 3],
+}
+
+extern "C" {
+    fn absoluteURLPlan(
+        reference: *const c_char,
+        reference_length: usize,
+        base: *const c_char,
+        base_length: usize,
+        kept: *mut usize,
+        skipped: *mut usize,
+    ) -> Status;
+    fn absoluteURLPrepareBase(prepared: *mut RawBase, base: *const c_char, base_length: usize);
+    fn absoluteURLResolvePreparedInto(
+        prepared: *const RawBase,
+        buffer: *mut c_char,
+        size: usize,
+        length: *mut usize,
+        reference: *const c_char,
+        reference_length: usize,
+    ) -> Status;
+    fn absoluteURLPlanPrepared(
+        prepared: *const RawBase,
+        reference: *const c_char,
+        reference_length: usize,
+        kept: *mut usize,
+        skipped: *mut usize,
+    ) -> Status;
+}
+
+/// What an answer is made of: the first `kept` bytes of the base, then the
+/// reference from its byte `skipped` on.
+#[derive(Clone, Copy, Debug)]
+pub struct Parts {
+    pub kept: usize,
+    pub skipped: usize,
+}
+
+#[inline]
+fn parts(status: Status, kept: usize, skipped: usize) -> Result<Parts, Status> {
+    if status == ABSOLUTE_URL_OK {
+        Ok(Parts { kept, skipped })
+    } else {
+        Err(status)
+    }
+}
+
+/// The parts of the answer for `reference` against `base`, or the status
+/// that says why there is none.
+#[inline]
+pub fn plan(reference: &[u8], base: &[u8]) -> Result<Parts, Status> {
+    let (mut kept, mut skipped) = (0, 0);
+    // SAFETY: each text is a live slice passed with its own length (the C side
+    // reads no further, and takes a NUL as an ordinary byte); an empty slice's
+    // pointer is never read. `kept` and `skipped` are valid for writes. The
+    // function keeps no pointer after it returns and writes nothing else.
+    let status = unsafe {
+        absoluteURLPlan(
+            reference.as_ptr().cast(),
+            reference.len(),
+            base.as_ptr().cast(),
+            base.len(),
+            &mut kept,
+            &mut skipped,
+        )
+    };
+    parts(status, kept, skipped)
+}
+
+/// A base text and the C library's preparation of it, which points into it.
+pub struct PreparedBase {
+    // Never changed nor reallocated once prepared: `raw.text` points into its
+    // heap storage, which stays where it is when the value moves.
+    text: String,
+    // An ASCII base: every cut of it falls between characters.
+    ascii: bool,
+    raw: RawBase,
+}
+
+// SAFETY: the only pointer in a PreparedBase is into its own `text`, which is
+// owned, never written after preparing and freed only with the value; the C
+// library only reads a prepared base ("may serve many threads at once").
+unsafe impl Send for PreparedBase {}
+// SAFETY: as for Send: shared use is reading alone, on both sides.
+unsafe impl Sync for PreparedBase {}
+
+impl PreparedBase {
+    #[inline]
+    pub fn new(text: String) -> PreparedBase {
+        let mut raw = RawBase { text: std::ptr::null(), lengths: [0; 3] };
+        // SAFETY: `raw` is valid for writes of the whole struct (its layout is
+        // checked against the header at build time); the text is passed with
+        // its length, and it outlives `raw` unchanged, as the prepared base's
+        // borrowing requires, because both move together into the value
+        // returned and `text` is never written again.
+        unsafe { absoluteURLPrepareBase(&mut raw, text.as_ptr().cast(), text.len()) };
+        PreparedBase { ascii: text.is_ascii(), text, raw }
+    }
+
+    #[inline]
+    pub fn text(&self) -> &str {
+        &self.text
+    }
+
+    /// As [`plan`], against this base.
+    #[inline]
+    pub fn plan(&self, reference: &[u8]) -> Result<Parts, Status> {
+        let (mut kept, mut skipped) = (0, 0);
+        // SAFETY: `self.raw` was prepared from `self.text`, which is alive and
+        // unchanged while `self` is borrowed; the reference is a live slice
+        // with its length; `kept` and `skipped` are valid for writes. Nothing
+        // is kept after the call.
+        let status = unsafe {
+            absoluteURLPlanPrepared(
+                &self.raw,
+                reference.as_ptr().cast(),
+                reference.len(),
+                &mut kept,
+                &mut skipped,
+            )
+        };
+        parts(status, kept, skipped)
+    }
+
+    /// The answer for `reference` in place of `out`'s contents, in its
+    /// capacity (grown when too small); `out` is empty on an error.
+    #[inline]
+    pub fn resolve_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Status> {
+        out.clear();
+        let mut length = 0;
+        let mut status = self.resolve_into_capacity(reference, out, &mut length);
+        if status == ABSOLUTE_URL_TOO_SMALL {
+            // `length` is the answer's; one byte more for the NUL.
+            out.reserve(length.saturating_add(1));
+            status = self.resolve_into_capacity(reference, out, &mut length);
+        }
+        if status != ABSOLUTE_URL_OK {
+            return Err(status);
+        }
+        if length >= out.capacity() {
+            return Err(ABSOLUTE_URL_OK);
+        }
+        // SAFETY: on ABSOLUTE_URL_OK the library wrote the answer's `length`
+        // bytes (and a NUL after them) at the start of the buffer, which holds
+        // more than `length` bytes: they are initialised.
+        unsafe { out.set_len(length) };
+        Ok(())
+    }
+
+    /// As [`PreparedBase::resolve_into`], for text: the answer is UTF-8.
+    #[inline]
+    pub fn resolve_into_text(&self, reference: &str, out: &mut String) -> Result<(), Status> {
+        // SAFETY: the bytes of `out` are UTF-8 again before it is used as a
+        // String: either empty (every error) or the answer, which the header
+        // defines as the base's first `kept` bytes followed by the reference
+        // after its leading colons. Both pieces of this UTF-8 base and reference are
+        // UTF-8 when `kept` falls on a character boundary of the base: always
+        // for an ASCII base, and checked from the answer's length otherwise.
+        let bytes = unsafe { out.as_mut_vec() };
+        self.resolve_into(reference.as_bytes(), bytes)?;
+        if !self.ascii && !self.cut_between_characters(reference, bytes.len()) {
+            bytes.clear();
+            return Err(ABSOLUTE_URL_OK);
+        }
+        Ok(())
+    }
+
+    /// Whether an answer of `length` bytes for `reference` keeps a part of
+    /// this base that ends between two of its characters.
+    #[inline(never)]
+    fn cut_between_characters(&self, reference: &str, length: usize) -> bool {
+        let skipped = reference.bytes().take_while(|&b| b == b':').count();
+        length.checked_sub(reference.len() - skipped).map_or(false, |kept| self.text.is_char_boundary(kept))
+    }
+
+    #[inline]
+    fn resolve_into_capacity(&self, reference: &[u8], out: &mut Vec<u8>, length: &mut usize) -> Status {
+        let spare = out.spare_capacity_mut();
+        // SAFETY: `self.raw` was prepared from `self.text`, alive and unchanged;
+        // the buffer is the vector's spare capacity with its size (the library
+        // writes nothing at or past buffer + size, and may write there although
+        // it is uninitialised); the buffer cannot overlap the reference or the
+        // base, since `out` is borrowed mutably while both are borrowed.
+        unsafe {
+            absoluteURLResolvePreparedInto(
+                &self.raw,
+                spare.as_mut_ptr().cast(),
+                spare.len(),
+                length,
+                reference.as_ptr().cast(),
+                reference.len(),
+            )
+        }
+    }
+}

@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: MIT
+//! Makes a reference found in a document usable on its own by putting in
+//! front of it the part of the document's base URL that it leaves out: the
+//! scheme, the scheme and host, or the directory. It splices text and nothing
+//! more: no removal of `.` and `..` segments, no percent-decoding or
+//! -encoding, no case folding, no fragment handling.
+//!
+//! ```
+//! use absolute_url::{resolve, Base, Error};
+//!
+//! assert_eq!(resolve("img/a.png", "http://example.com/dir/page.html")?, "http://example.com/dir/img/a.png");
+//! let base = Base::new("http://example.com/dir/page.html");
+//! assert_eq!(base.resolve("//cdn.example.net/x.js")?, "http://cdn.example.net/x.js");
+//! assert!(matches!(resolve("//a", "xx"), Err(Error::NoScheme { .. })));
+//! assert_eq!(absolute_url::resolve_fallback("//a", "xx"), "//a");
+//! # Ok::<(), Error>(())
+//! ```
+//!
+//! What is kept of the base, by the kind of reference: nothing for
+//! `scheme://...` (letters alone before the first `://`), the scheme and its
+//! `:` for `//host/...`, the scheme and host for `/path`, and the directory
+//! (up to the last `/` before the first `?`) for anything else. Colons at the
+//! start of a reference are dropped from the join.
+//!
+//! The answers are the C library's `absolute_url`, which this crate carries
+//! and compiles: the same bytes, whatever the input. Text forms splice UTF-8
+//! (a base is cut only after an ASCII byte, so the answer is UTF-8 too); byte
+//! forms take any bytes, NUL bytes included.
+#![deny(unsafe_code)]
+#![warn(missing_docs)]
+
+#[allow(unsafe_code)]
+mod ffi;
+
+use std::fmt;
+
+/// Why a base cannot serve a reference. Each kind keeps the reference, as it
+/// was given, which is also its fallback answer.
+#[derive(Clone, Debug, PartialEq, Eq)]
+#[non_exhaustive]
+pub enum Error {
+    /// A network-path reference (`//host/...`) against a base with no scheme.
+    NoScheme {
+        /// The reference that could not be resolved.
+        reference: Vec<u8>,
+    },
+    /// An absolute-path reference (`/path`) against a base with no host.
+    NoHost {
+        /// The reference that could not be resolved.
+        reference: Vec<u8>,
+    },
+    /// The C library answered what this crate cannot use (a status it does not
+    /// know, or parts outside the inputs): a fault in the crate or the library.
+    Internal {
+        /// The reference that was being resolved.
+        reference: Vec<u8>,
+        /// The library's status.
+        status: i32,
+    },
+}
+
+impl Error {
+    /// The reference that could not be resolved, as it was given.
+    #[inline]
+    pub fn reference(&self) -> &[u8] {
+        match self {
+            Error::NoScheme { reference }
+            | Error::NoHost { reference }
+            | Error::Internal { reference, .. } => reference,
+        }
+    }
+
+    /// The reference, as it was given: the fallback answer. From the text
+    /// forms it is UTF-8.
+    #[inline]
+    pub fn into_reference(self) -> Vec<u8> {
+        match self {
+            Error::NoScheme { reference }
+            | Error::NoHost { reference }
+            | Error::Internal { reference, .. } => reference,
+        }
+    }
+
+    #[inline]
+    fn new(status: ffi::Status, reference: &[u8]) -> Error {
+        let reference = reference.to_vec();
+        match status {
+            ffi::ABSOLUTE_URL_NO_SCHEME => Error::NoScheme { reference },
+            ffi::ABSOLUTE_URL_NO_HOST => Error::NoHost { reference },
+            status => Error::Internal { reference, status },
+        }
+    }
+}
+
+/// The reference quoted: as a Rust string literal when it is UTF-8, as a byte
+/// string literal otherwise.
+struct Quoted<'a>(&'a [u8]);
+
+impl fmt::Display for Quoted<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        match std::str::from_utf8(self.0) {
+            Ok(text) => write!(f, "{:?}", text),
+            Err(_) => write!(f, "b\"{}\"", self.0.escape_ascii()),
+        }
+    }
+}
+
+impl fmt::Display for Error {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        match self {
+            Error::NoScheme { reference } => {
+                write!(
+                    f,
+                    "the base has no scheme to lend to the network-path reference {}",
+                    Quoted(reference)
+                )
+            }
+            Error::NoHost { reference } => {
+                write!(f, "the base has no host to lend to the absolute-path reference {}", Quoted(reference))
+            }
+            Error::Internal { reference, status } => write!(
+                f,
+                "the C library answered status {} for the reference {}, which this crate cannot use",
+                status,
+                Quoted(reference)
+            ),
+        }
+    }
+}
+
+impl std::error::Error for Error {}
+
+/// The answer's two pieces as text: `None` when the parts do not fall on
+/// character boundaries of the inputs (which the library never answers).
+#[inline]
+fn text_pieces<'a>(parts: ffi::Parts, reference: &'a str, base: &'a str) -> Option<(&'a str, &'a str)> {
+    Some((base.get(..parts.kept)?, reference.get(parts.skipped..)?))
+}
+
+#[inline]
+fn byte_pieces<'a>(parts: ffi::Parts, reference: &'a [u8], base: &'a [u8]) -> Option<(&'a [u8], &'a [u8])> {
+    Some((base.get(..parts.kept)?, reference.get(parts.skipped..)?))
+}
+
+#[inline]
+fn unusable(reference: &[u8]) -> Error {
+    Error::new(ffi::ABSOLUTE_URL_OK, reference)
+}
+
+#[inline]
+fn text_answer(
+    planned: Result<ffi::Parts, ffi::Status>,
+    reference: &str,
+    base: &str,
+) -> Result<String, Error> {
+    let parts = planned.map_err(|status| Error::new(status, reference.as_bytes()))?;
+    let (kept, rest) = text_pieces(parts, reference, base).ok_or_else(|| unusable(reference.as_bytes()))?;
+    let mut answer = String::with_capacity(kept.len() + rest.len());
+    answer.push_str(kept);
+    answer.push_str(rest);
+    Ok(answer)
+}
+
+#[inline]
+fn text_answer_into(
+    planned: Result<ffi::Parts, ffi::Status>,
+    reference: &str,
+    base: &str,
+    out: &mut String,
+) -> Result<(), Error> {
+    out.clear();
+    let parts = planned.map_err(|status| Error::new(status, reference.as_bytes()))?;
+    let (kept, rest) = text_pieces(parts, reference, base).ok_or_else(|| unusable(reference.as_bytes()))?;
+    out.reserve(kept.len() + rest.len());
+    out.push_str(kept);
+    out.push_str(rest);
+    Ok(())
+}
+
+#[inline]
+fn byte_answer(
+    planned: Result<ffi::Parts, ffi::Status>,
+    reference: &[u8],
+    base: &[u8],
+) -> Result<Vec<u8>, Error> {
+    let parts = planned.map_err(|status| Error::new(status, reference))?;
+    let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| unusable(reference))?;
+    let mut answer = Vec::with_capacity(kept.len() + rest.len());
+    answer.extend_from_slice(kept);
+    answer.extend_from_slice(rest);
+    Ok(answer)
+}
+
+#[inline]
+fn byte_answer_into(
+    planned: Result<ffi::Parts, ffi::Status>,
+    reference: &[u8],
+    base: &[u8],
+    out: &mut Vec<u8>,
+) -> Result<(), Error> {
+    out.clear();
+    let parts = planned.map_err(|status| Error::new(status, reference))?;
+    let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| unusable(reference))?;
+    out.reserve(kept.len() + rest.len());
+    out.extend_from_slice(kept);
+    out.extend_from_slice(rest);
+    Ok(())
+}
+
+/// Resolves `reference` against `base`: the kept part of the base followed by
+/// the reference less the colons at its start, or the reference itself when it
+/// is scheme-qualified.
+///
+/// # Errors
+/// [`Error::NoScheme`] for a network-path reference against a base with no
+/// scheme, [`Error::NoHost`] for an absolute-path reference against a base with
+/// no host.
+#[inline]
+pub fn resolve(reference: &str, base: &str) -> Result<String, Error> {
+    text_answer(ffi::plan(reference.as_bytes(), base.as_bytes()), reference, base)
+}
+
+/// As [`resolve`], for any bytes (a NUL is an ordinary byte).
+///
+/// # Errors
+/// As [`resolve`].
+#[inline]
+pub fn resolve_bytes(reference: &[u8], base: &[u8]) -> Result<Vec<u8>, Error> {
+    byte_answer(ffi::plan(reference, base), reference, base)
+}
+
+/// As [`resolve`], into `out`, whose contents the answer replaces and whose
+/// capacity it reuses. On an error `out` is empty (the error keeps the reference).
+///
+/// # Errors
+/// As [`resolve`].
+#[inline]
+pub fn resolve_into(reference: &str, base: &str, out: &mut String) -> Result<(), Error> {
+    text_answer_into(ffi::plan(reference.as_bytes(), base.as_bytes()), reference, base, out)
+}
+
+/// As [`resolve_into`], for any bytes.
+///
+/// # Errors
+/// As [`resolve`].
+#[inline]
+pub fn resolve_bytes_into(reference: &[u8], base: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
+    byte_answer_into(ffi::plan(reference, base), reference, base, out)
+}
+
+/// As [`resolve`], answering the reference unchanged where the base cannot
+/// serve it, as the C library's `absoluteURL` does (without its message).
+#[inline]
+pub fn resolve_fallback(reference: &str, base: &str) -> String {
+    resolve(reference, base).unwrap_or_else(|_| reference.to_owned())
+}
+
+/// As [`resolve_fallback`], for any bytes.
+#[inline]
+pub fn resolve_bytes_fallback(reference: &[u8], base: &[u8]) -> Vec<u8> {
+    resolve_bytes(reference, base).unwrap_or_else(|_| reference.to_vec())
+}
+
+/// A base prepared once for many references: what it lends to each kind of
+/// reference is found when it is made. It owns a copy of its text, never
+/// changes, and may serve many threads at once (`Send + Sync`).
+pub struct Base {
+    prepared: ffi::PreparedBase,
+}
+
+impl Base {
+    /// Prepares `base`, of which it keeps its own copy. Any text will do: a base
+    /// that lends nothing to some kind of reference says so when such a
+    /// reference is resolved against it.
+    #[inline]
+    pub fn new(base: &str) -> Base {
+        Base { prepared: ffi::PreparedBase::new(base.to_owned()) }
+    }
+
+    /// The base's text.
+    #[inline]
+    pub fn text(&self) -> &str {
+        self.prepared.text()
+    }
+
+    /// Resolves `reference` against this base, as [`resolve`] does.
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve(&self, reference: &str) -> Result<String, Error> {
+        text_answer(self.prepared.plan(reference.as_bytes()), reference, self.text())
+    }
+
+    /// As [`Base::resolve`], into `out`, whose contents the answer replaces and
+    /// whose capacity it reuses. On an error `out` is empty (the error keeps
+    /// the reference).
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve_into(&self, reference: &str, out: &mut String) -> Result<(), Error> {
+        self.prepared
+            .resolve_into_text(reference, out)
+            .map_err(|status| Error::new(status, reference.as_bytes()))
+    }
+
+    /// As [`Base::resolve`], for a reference of any bytes.
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve_bytes(&self, reference: &[u8]) -> Result<Vec<u8>, Error> {
+        byte_answer(self.prepared.plan(reference), reference, self.prepared.text().as_bytes())
+    }
+
+    /// As [`Base::resolve_into`], for a reference of any bytes.
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve_bytes_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
+        self.prepared.resolve_into(reference, out).map_err(|status| Error::new(status, reference))
+    }
+
+    /// As [`Base::resolve`], answering the reference unchanged where this base
+    /// cannot serve it.
+    #[inline]
+    pub fn resolve_fallback(&self, reference: &str) -> String {
+        self.resolve(reference).unwrap_or_else(|_| reference.to_owned())
+    }
+}
+
+impl Clone for Base {
+    #[inline]
+    fn clone(&self) -> Base {
+        Base::new(self.text())
+    }
+}
+
+impl fmt::Debug for Base {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.debug_tuple("Base").field(&self.text()).finish()
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn what_the_library_should_never_answer_is_an_internal_error_not_a_panic() {
+        // A status the crate does not know, as a newer library might add.
+        let error = Error::new(99, b"a");
+        assert_eq!(error, Error::Internal { reference: b"a".to_vec(), status: 99 });
+        assert_eq!(
+            error.to_string(),
+            "the C library answered status 99 for the reference \"a\", which this crate cannot use"
+        );
+        // Parts beyond the inputs, or inside a character.
+        for (kept, skipped) in [(9, 0), (0, 5), (2, 0), (usize::MAX, usize::MAX)] {
+            let planned = Ok(ffi::Parts { kept, skipped });
+            assert!(matches!(text_answer(planned, "abc", "xé"), Err(Error::Internal { status: 0, .. })));
+            let mut out = String::from("old");
+            assert!(text_answer_into(planned, "abc", "xé", &mut out).is_err());
+            assert_eq!(out, "");
+            if kept > 3 || skipped > 3 {
+                assert!(byte_answer(planned, b"abc", b"xyz").is_err());
+            }
+        }
+    }
+}
