@@ -4,8 +4,9 @@
 usable on its own where the splice serves it and as it stands otherwise.
 
 The splice puts a base's scheme, host or directory in front of a reference;
-it is the right tool for paths, network paths and "scheme://" URLs. Other
-references mean something else to a browser, so they are left as they stand.
+it is the right tool for relative paths, absolute paths and network paths.
+Other references mean something else to a browser, so they are left as they
+stand.
 
 Usage: page_links.py PAGE_URL < page.html
 """
@@ -17,6 +18,8 @@ import absolute_url
 
 # A scheme as URLs define it ("mailto:", "tel:", "h2://"): already absolute.
 SCHEME = re.compile(r"[A-Za-z][A-Za-z0-9+.-]*:")
+# What browsers strip around a link before they follow it: ASCII blanks only.
+BLANKS = " \t\n\f\r"
 
 
 def usable(reference, base):
@@ -40,11 +43,12 @@ class Links(HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         for name, value in attrs:
-            if tag == "base" and name == "href" and value:
-                self.base = usable(value, self.base)
-            elif name in ("href", "src") and value is not None:
-                # Browsers drop the blanks around a link before they follow it.
-                self.links.append(usable(value.strip(), self.base))
+            if value is None:
+                continue  # an attribute without a value names no link
+            if tag == "base" and name == "href" and value.strip(BLANKS):
+                self.base = usable(value.strip(BLANKS), self.base)
+            elif name in ("href", "src"):
+                self.links.append(usable(value.strip(BLANKS), self.base))
 
 
 def page_links(html, page):

@@ -13,8 +13,9 @@ PAGE = """<!doctype html><html><head>
 <a href="../guide/">up</a> <a href="/about">about</a> <a href="https://other.org/x">other</a>
 <a href="mailto:me@example.com">mail</a> <a href="javascript:void(0)">js</a> <a href="tel:+1234">call</a>
 <a href="#top">top</a> <a href="?page=2">next</a> <a href="">self</a> <a href=" img/a.png ">pad</a>
+<a href="\t&nbsp;nb.html\n">no-break space</a>
 <a href="h2://x/y">h2</a> <a name="no-link">anchor</a> <img src="caf&eacute;.png">
-<base href="/other/dir/"><a href="after-base.html">after</a>
+<base href=" /other/dir/ "><a href="after-base.html">after</a>
 </body></html>"""
 
 
@@ -32,6 +33,7 @@ def test_each_link_is_spliced_or_left_as_it_stands():
         "?page=2",
         "",
         "https://example.com/docs/img/a.png",
+        "https://example.com/docs/\u00a0nb.html",  # not an ASCII blank: kept, as browsers keep it
         "h2://x/y",
         "https://example.com/docs/café.png",
         "https://example.com/other/dir/after-base.html",
