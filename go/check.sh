@@ -60,9 +60,9 @@ run_tests -race
 # output compared with the text block under it.
 example=$work/example
 mkdir -p "$example"
-awk '/^## Go$/ { on = 1; next } on && /^## / { exit }
-     on && /^```go$/ { code = 1; next } on && /^```text$/ { text = 1; next }
-     /^```$/ { code = 0; text = 0; next }
+# The first go block (the quick start) and the text block after it.
+awk '!done && /^```go$/ { code = 1; next } code && /^```$/ { code = 0; done = 1; next }
+     done && /^```text$/ { text = 1; next } text && /^```$/ { exit }
      code { print > "'"$example"'/main.go" } text { print > "'"$example"'/expected.txt" }' "$root/README.md"
 [[ -s $example/main.go && -s $example/expected.txt ]] || { echo "$0: no Go example in README.md" >&2; exit 1; }
 (

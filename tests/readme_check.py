@@ -8,7 +8,13 @@ or throw what the comment names); a Java block is run as a source file with
 the build's jar (BUILD_DIR/java/absolute-url.jar) and its output compared with
 the text block after it; each `$ command` of a console block is run
 in a scratch folder, with the build's tool on PATH, and its output compared
-with the lines under it.
+with the lines under it. A Python program that is a part of the saved-page
+recipe, python/examples/page_links.py, is checked to be that part (the
+README must show one; the recipe has its own test). CONTRIBUTING.md and
+bench/README.md beside the README are checked the same way, and every
+relative link of the three (a file, a heading's anchor) must lead somewhere.
+The README's table of differences from urljoin and new URL is checked
+against the build's tool, Python's urljoin and node's URL.
 
 Usage: readme_check.py README BUILD_DIR PYTHON [PACKAGE_DIR]
   PYTHON: an interpreter with the absolute_url package installed
@@ -23,10 +29,41 @@ import tempfile
 from pathlib import Path
 
 FENCE = re.compile(r"^```(\w*)\n(.*?)^```\n", re.M | re.S)
+HEADING = re.compile(r"^#{1,6} +(.+?) *#*$", re.M)
+LINK = re.compile(r"\]\(([^)\s]+)\)")
+# The recipe that the README shows a part of.
+RECIPE = Path("python/examples/page_links.py")
 
 
 def blocks(text):
     return [(m.group(1), m.group(2)) for m in FENCE.finditer(text)]
+
+
+def anchors(text):
+    """The anchors of a Markdown file's headings, as GitHub makes them:
+    lower case, punctuation dropped, spaces as hyphens, repeats numbered."""
+    seen, found = {}, set()
+    for heading in HEADING.findall(FENCE.sub("", text)):
+        slug = re.sub(r"[^\w\- ]", "", heading.lower()).replace(" ", "-")
+        count = seen.get(slug, 0)
+        seen[slug] = count + 1
+        found.add(slug if count == 0 else f"{slug}-{count}")
+    return found
+
+
+def check_links(path, text):
+    """Every link to a file of the tree, and to a heading in it, resolves."""
+    failures = []
+    for target in LINK.findall(FENCE.sub("", text)):
+        if re.match(r"[a-z][a-z0-9+.-]*:", target):
+            continue  # an address elsewhere: not ours to check
+        name, _, anchor = target.partition("#")
+        linked = (path.parent / name).resolve() if name else path
+        if not linked.exists():
+            failures.append(f"{path.name}: link to {target}: no such file")
+        elif anchor and (linked.suffix != ".md" or anchor not in anchors(linked.read_text(encoding="utf-8"))):
+            failures.append(f"{path.name}: link to {target}: no such heading")
+    return failures
 
 
 def run(command, **kwargs):
@@ -115,8 +152,12 @@ def commented(source, mark):
     return rows
 
 
-def check_python(source, python, work):
+def check_python(source, python, work, root):
     rows = commented(source, "#")
+    recipe = (root / RECIPE).read_text(encoding="utf-8")
+    if source in recipe:
+        # The part of the recipe shown: the file runs under its own test.
+        return [] if "absolute_url." in source else [f"the part of {RECIPE} shown never calls the splice"]
     if any(line[:1].isspace() for line in source.splitlines()):
         # A program rather than a session (the Dask example): saved as a file
         # and run as a user runs it (its worker processes import that file
@@ -183,6 +224,42 @@ def check_console(source, build, work):
     return failures
 
 
+DIFFERENCES = "| reference | base | the splice | `urljoin` | `new URL(...).href` |"
+URLJOIN = "import json, sys, urllib.parse; print(json.dumps([urllib.parse.urljoin(b, r) for r, b in json.load(sys.stdin)]))"
+NEW_URL = """const rows = JSON.parse(require("node:fs").readFileSync(0, "utf8"));
+console.log(JSON.stringify(rows.map(([r, b]) => { try { return new URL(r, b).href; } catch (e) { return e.name; } })));"""
+
+
+def check_differences(text, build, python):
+    """The table of differences from urljoin and new URL: each answer shown,
+    the splice's by the build's tool, the others by Python and node."""
+    lines = text.splitlines()
+    if DIFFERENCES not in lines:
+        return [f"no table of differences ({DIFFERENCES})"]
+    rows = []
+    for line in lines[lines.index(DIFFERENCES) + 2:]:
+        if not line.startswith("|"):
+            break
+        cells = [cell.strip() for cell in line.strip("|").split("|")]
+        shown = [re.match(r"`([^`]*)`", cell) for cell in cells]
+        rows.append([m.group(1) if m else cell for m, cell in zip(shown, cells)])
+    failures = []
+    pairs = [["" if reference == "(empty)" else reference, base] for reference, base, *_ in rows]
+    for (reference, base), row in zip(pairs, rows):
+        got = run([str(build / "tool" / "absolute-url"), "-q", base, reference])
+        answer = "fails" if got.returncode == 1 else got.stdout.rstrip("\n")
+        if ("fails" if row[2].startswith("fails") else row[2]) != answer:
+            failures.append(f"differences: {reference!r} against {base!r} is {answer!r}, the table shows {row[2]!r}")
+    for column, command in ((3, [python, "-c", URLJOIN]), (4, ["node", "-e", NEW_URL])):
+        got = run(command, input=json.dumps(pairs))
+        answers = json.loads(got.stdout) if got.returncode == 0 else [got.stderr] * len(rows)
+        for (reference, base), row, answer in zip(pairs, rows, answers):
+            if row[column] != answer:
+                failures.append(f"differences: {command[0]} answers {answer!r} for {reference!r} against {base!r}, "
+                                f"the table shows {row[column]!r}")
+    return failures
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         print(__doc__, file=sys.stderr)
@@ -192,28 +269,36 @@ def main():
     readme, build = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
     package = sys.argv[4] if len(sys.argv) == 5 else None
     root = readme.parent
-    found = blocks(readme.read_text(encoding="utf-8"))
+    documents = [readme] + [path for path in (root / "CONTRIBUTING.md", root / "bench" / "README.md") if path.is_file()]
     failures, checked = [], []
     with tempfile.TemporaryDirectory() as scratch:
         work = Path(scratch)
-        for i, (kind, source) in enumerate(found):
-            following = found[i + 1] if i + 1 < len(found) and found[i + 1][0] == "text" else None
-            if kind in ("c", "cpp"):
-                failures += check_compiled(kind, source, following and following[1], root, build, work)
-            elif kind == "python":
-                failures += check_python(source, python, work)
-            elif kind == "js" and package:
-                failures += check_js(source, package, work)
-            elif kind == "java":
-                failures += check_java(source, following and following[1], build, work)
-            elif kind == "console":
-                failures += check_console(source, build, work)
-            else:
-                continue
-            checked.append(kind)
+        for document in documents:
+            text = document.read_text(encoding="utf-8")
+            failures += check_links(document, text)
+            found = blocks(text)
+            for i, (kind, source) in enumerate(found):
+                following = found[i + 1] if i + 1 < len(found) and found[i + 1][0] == "text" else None
+                if kind in ("c", "cpp"):
+                    failures += check_compiled(kind, source, following and following[1], root, build, work)
+                elif kind == "python":
+                    failures += check_python(source, python, work, root)
+                elif kind == "js" and package:
+                    failures += check_js(source, package, work)
+                elif kind == "java":
+                    failures += check_java(source, following and following[1], build, work)
+                elif kind == "console":
+                    failures += check_console(source, build, work)
+                else:
+                    continue
+                checked.append(f"{document.relative_to(root)}: {kind}")
+    failures += check_differences(readme.read_text(encoding="utf-8"), build, python)
+    recipe = (root / RECIPE).read_text(encoding="utf-8")
+    if not any(kind == "python" and source in recipe for kind, source in blocks(readme.read_text(encoding="utf-8"))):
+        failures.append(f"{readme.name} shows no part of {RECIPE}")
     for failure in failures:
         print("FAIL", failure)
-    print(f"README examples checked: {', '.join(checked)}; {len(failures)} failed")
+    print(f"examples checked: {', '.join(checked)}; {len(failures)} failed")
     return 1 if failures else 0
 
 
