@@ -28,14 +28,21 @@ set(exports
     absoluteURLStatusUnsettled)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
-add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c js/wasm/plan.c)
-set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
-target_include_directories(absolute_url_wasm PRIVATE include src)
-target_compile_definitions(absolute_url_wasm PRIVATE _GNU_SOURCE CORE_COMPACT=1
+# How the core is compiled for the module, in one place: the kernels' test
+# (tests/wasm) is compiled the same way, so that it holds the forms the module
+# ships to their twins.
+add_library(absolute_url_wasm_core INTERFACE)
+target_include_directories(absolute_url_wasm_core INTERFACE
+    "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/src")
+target_compile_definitions(absolute_url_wasm_core INTERFACE _GNU_SOURCE CORE_COMPACT=1
     CORE_HAVE_MEMRCHR=$<BOOL:${ABSOLUTE_URL_HAVE_MEMRCHR}>
     CORE_HAVE_STRCHRNUL=$<BOOL:${ABSOLUTE_URL_HAVE_STRCHRNUL}>)
-target_compile_options(absolute_url_wasm PRIVATE -Oz -fno-exceptions -fno-rtti
+target_compile_options(absolute_url_wasm_core INTERFACE -Oz -fno-exceptions -fno-rtti
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow $<$<BOOL:${ABSOLUTE_URL_WERROR}>:-Werror>)
+
+add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c js/wasm/plan.c)
+set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
+target_link_libraries(absolute_url_wasm PRIVATE absolute_url_wasm_core)
 target_link_options(absolute_url_wasm PRIVATE -mexec-model=reactor -Wl,--strip-all
     -Wl,--gc-sections ${export_options})
 
@@ -65,7 +72,7 @@ add_custom_target(absolute_url_npm ALL DEPENDS "${package}/package.json")
 # install; the declarations under tsc; the ES module in headless Chromium.
 # Where a tool is missing a test says so and is skipped; with
 # ABSOLUTE_URL_JS_STRICT (CI) a skip fails.
-option(ABSOLUTE_URL_JS_TESTS "Test the npm package (nodejs npm node-typescript chromium)" ON)
+option(ABSOLUTE_URL_JS_TESTS "Test the npm package (nodejs npm node-typescript chromium) and its module's kernels (googletest)" ON)
 option(ABSOLUTE_URL_JS_STRICT "Fail the npm package's test when any part of it is skipped" OFF)
 set(ABSOLUTE_URL_NATIVE_TOOL "" CACHE FILEPATH "A native absolute-url, for the fuzz corpus test")
 if(ABSOLUTE_URL_NATIVE_TOOL AND NOT EXISTS "${ABSOLUTE_URL_NATIVE_TOOL}")
@@ -88,4 +95,6 @@ if(ABSOLUTE_URL_JS_TESTS)
     if(ABSOLUTE_URL_JS_STRICT)
         set_tests_properties(absolute_url_js PROPERTIES FAIL_REGULAR_EXPRESSION "# skipped [1-9]")
     endif()
+    # The core's scans and copies as the module has them, against their twins.
+    add_subdirectory(tests/wasm)
 endif()

@@ -51,8 +51,10 @@ tests=("${selftest[@]}" "${python[@]}" pkg-config libgtest-dev locales python3 g
 # the tool's test.
 windows64=(cmake make locales python3 googletest g++-mingw-w64-x86-64-posix wine wine64)
 windows=("${windows64[@]}" g++-mingw-w64-i686 wine32:i386)
-# Configure looks for node, which runs the package's tests; npm packs it.
-wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm)
+# Configure looks for node, which runs the package's tests, and GoogleTest's
+# sources, which the kernels' test is built against; npm packs the package.
+wasm=(cmake make clang lld wasi-libc libclang-rt-14-dev-wasm32 libc++-14-dev-wasm32 nodejs npm
+    googletest)
 wasm_test=("${wasm[@]}" node-typescript chromium)
 debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools
     libsqlite3-dev postgresql-server-dev-15)
