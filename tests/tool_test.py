@@ -83,6 +83,8 @@ CASES = [
     ("pairs, each against its own base, in order", ["--pairs"],
      b"http://h/d/f\ta\nhttp://g/x/y?q\t/b\nhttp://h/d/f\t//c\nhttp://g/x/y?q\t?r\n",
      b"http://h/d/a\nhttp://g/b\nhttp://c\nhttp://g/x/?r\n", "", 0),
+    ("pairs: a TAB that ends the record leaves the empty reference", ["-p"],
+     b"http://h/d/f\t\n\t\n", b"http://h/d/\n\n", "", 0),
     ("pairs: the first TAB ends the base", ["-p"], b"http://h/d/f\ta\tb\n\tc\n",
      b"http://h/d/a\tb\nc\n", "", 0),
     ("pairs: CR before LF dropped; a last line without LF keeps its CR", ["--pairs"],

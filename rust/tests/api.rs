@@ -180,6 +180,13 @@ fn non_ascii_text_comes_through_byte_for_byte() {
     assert_eq!(resolve_fallback_host("ÿ://h/x"), "/a");
     assert_eq!(Base::new("http://h/😀/x?q/").resolve("😁").unwrap(), "http://h/😀/😁");
     assert_eq!(Base::new("http://h/d/f").resolve(":::ü").unwrap(), "http://h/d/ü");
+    // The buffer form over a base that is not ASCII: colons dropped from the
+    // reference leave the kept prefix whole, up to a character beside the cut.
+    let mut out = String::new();
+    for (reference, base, want) in [(":/a", "http://hé/x", "http://hé/a"), ("::b", "/é/f", "/é/b")] {
+        Base::new(base).resolve_into(reference, &mut out).unwrap();
+        assert_eq!(out, want, "{reference} against {base}");
+    }
     // Bytes that are not UTF-8 keep their bytes too.
     assert_eq!(resolve_bytes(b"\xff\xfe", b"http://h/\xc3/f").unwrap(), b"http://h/\xc3/\xff\xfe");
     assert_eq!(Base::new("s://h/").resolve_bytes(b"/\x80").unwrap(), b"s://h/\x80");
