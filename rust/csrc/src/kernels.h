@@ -128,9 +128,7 @@ CORE_INLINE std::size_t headLetters(const char *text, std::size_t length) {
         for (; count < kHead; count += sizeof(Word)) {
             const Word others = ~letterBits(text + count) & kHigh;
             if (others != 0)
-                return count + static_cast<std::size_t>(
-                                   __builtin_ctzll(static_cast<unsigned long long>(others))) /
-                                   8;
+                return count + static_cast<std::size_t>(__builtin_ctzll(others)) / 8;
         }
         return count;
     }

@@ -164,8 +164,7 @@ absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared,
     const std::size_t readable = prefixLength < referenceLength ? prefixLength : referenceLength;
     const core::Reference reference = core::readReference(prefix, readable);
     if (readable < referenceLength && reference.extent > readable) {
-        *kept = 0;
-        *skipped = 0;
+        *kept = *skipped = 0;
         return ABSOLUTE_URL_UNSETTLED;
     }
     return parts(core::plan(reference, prefix, referenceLength, prepared->text_, *prepared), prefix,
