@@ -4,7 +4,6 @@ project's table and for generated pairs, through resolve, Base.resolve and
 Base.resolve_many, as str and as bytes; it raises or falls back where the
 base lends nothing, and prints nothing."""
 import array
-import json
 import pickle
 import random
 import re
@@ -19,31 +18,15 @@ import pytest
 import absolute_url
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+import case_table  # noqa: E402  (the table's reader, shared by every Python test)
 
 # ---------------------------------------------------------------------------
 # The project's resolution table, tests/cases.json, which every language's
 # tests read.
 
-_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]{2}|\\)")
-
-
-def _case_bytes(text):
-    """A text of the table as bytes: \\xHH is the byte HH, \\\\ a backslash."""
-
-    def one(match):
-        code = match.group(1)
-        return bytes([int(code[1:], 16)]) if code.startswith(b"x") else b"\\"
-
-    return _ESCAPE.sub(one, text.encode("ascii"))
-
-
 def _table():
-    data = json.loads((ROOT / "tests" / "cases.json").read_text(encoding="utf-8"))
-    rows = [
-        (_case_bytes(row[0]), _case_bytes(row[1]), _case_bytes(row[2]), row[3])
-        for group in data["groups"]
-        for row in group["cases"]
-    ]
+    rows = case_table.rows()
     assert rows
     return rows
 

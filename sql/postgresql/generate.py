@@ -14,10 +14,13 @@ Usage: generate.py --tool absolute-url --source TOP_DIR --out DIR
 """
 import argparse
 import csv
-import json
 import random
 import subprocess
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "support"))
+import case_table  # noqa: E402
 
 # The bases of the generated links, picked by number % 8; the tests' page_of()
 # holds the same list.
@@ -25,23 +28,6 @@ BASES = ["http://example.com/dir/page.html", "https://docs.example.org/a/b/index
          "HTTP://H/", "rel/dir/", "/abs/only", "", "ftp://f/é/ü?", "x:y"]
 PARTS = ["a", "img", "..", ".", "index.html", "?q=1", "#f", "/", "//", ":", "::", "é", "€",
          "http://", "HTTPS://", "x+y://", "%20", "' ", "\t", "\\", "\"", "long-segment/" * 4]
-
-
-def case_bytes(text):
-    """A text of the table as bytes: \\xHH is the byte HH, \\\\ a backslash."""
-    out = bytearray()
-    i = 0
-    while i < len(text):
-        if text.startswith("\\x", i):
-            out.append(int(text[i + 2:i + 4], 16))
-            i += 4
-        elif text[i] == "\\":
-            out.append(0x5C)
-            i += 2
-        else:
-            out.append(ord(text[i]))
-            i += 1
-    return bytes(out)
 
 
 def bytea(data):
@@ -77,14 +63,11 @@ def main():
     source, out = Path(args.source), Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
-    groups = json.loads((source / "tests" / "cases.json").read_text())["groups"]
     with open(out / "cases.csv", "w", newline="") as file:
         writer = csv.writer(file)
-        for group in groups:
-            for case in group["cases"]:
-                reference, base, expected = (case_bytes(t) for t in case[:3])
-                writer.writerow([bytea(reference), bytea(base), bytea(expected), case[3],
-                                 "t" if all(map(is_text, (reference, base, expected))) else "f"])
+        for reference, base, expected, status in case_table.rows():
+            writer.writerow([bytea(reference), bytea(base), bytea(expected), status,
+                             "t" if all(map(is_text, (reference, base, expected))) else "f"])
 
     with open(out / "corpus.csv", "w", newline="") as file:
         writer = csv.writer(file)

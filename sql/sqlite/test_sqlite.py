@@ -12,7 +12,6 @@ Usage: test_sqlite.py --extension absolute_url.so --tool absolute-url
 """
 import argparse
 import ctypes
-import json
 import os
 import random
 import shutil
@@ -22,6 +21,8 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from case_table import rows as case_table_rows  # noqa: E402
 NO_SCHEME = "the base has no scheme to lend to the network-path reference"
 NO_HOST = "the base has no host to lend to the absolute-path reference"
 MESSAGES = {"NoScheme": NO_SCHEME, "NoHost": NO_HOST}
@@ -30,27 +31,8 @@ MESSAGES = {"NoScheme": NO_SCHEME, "NoHost": NO_HOST}
 SANITIZED = "ASAN_OPTIONS" in os.environ
 
 
-def case_bytes(text):
-    """A text of the table as bytes: \\xHH is the byte HH, \\\\ a backslash."""
-    out = bytearray()
-    i = 0
-    while i < len(text):
-        if text.startswith("\\x", i):
-            out.append(int(text[i + 2:i + 4], 16))
-            i += 4
-        elif text[i] == "\\":
-            out.append(0x5C)
-            i += 2
-        else:
-            out.append(ord(text[i]))
-            i += 1
-    return bytes(out)
-
-
 def case_table():
-    groups = json.loads((ROOT / "tests" / "cases.json").read_text())["groups"]
-    return [(case_bytes(c[0]), case_bytes(c[1]), case_bytes(c[2]), c[3])
-            for group in groups for c in group["cases"]]
+    return case_table_rows()
 
 
 def named(reference, blob):
