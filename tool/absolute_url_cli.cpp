@@ -265,13 +265,14 @@ class Bases {
     const absoluteURLBase &find(std::string_view text) {
         if (last_ != nullptr && last_->first == text)
             return last_->second;
-        auto found = bases_.find(std::string(text));
+        key_.assign(text.data(), text.size()); // a reused key: no allocation per lookup
+        auto found = bases_.find(key_);
         if (found == bases_.end()) {
             if (bases_.size() >= kMaxBases || bytes_ + text.size() > kMaxBytes) {
                 bases_.clear();
                 bytes_ = 0;
             }
-            found = bases_.emplace(std::string(text), absoluteURLBase{}).first;
+            found = bases_.emplace(std::move(key_), absoluteURLBase{}).first;
             // The key's text does not move while its node lives.
             absoluteURLPrepareBase(&found->second, found->first.data(), found->first.size());
             bytes_ += text.size();
@@ -285,6 +286,7 @@ class Bases {
     static constexpr std::size_t kMaxBytes = 1 << 20;
 
     std::unordered_map<std::string, absoluteURLBase> bases_;
+    std::string key_;
     const std::pair<const std::string, absoluteURLBase> *last_ = nullptr;
     std::size_t bytes_ = 0;
 };
