@@ -19,14 +19,19 @@ def resolve_pairs(pairs, *, fallback=False):
     a list; each distinct base is prepared once, as a crawl's rows of (page,
     reference) need. A pair the base cannot serve raises, or with
     fallback=True answers its reference unchanged."""
-    prepared = {}
+    prepared = {}  # each distinct base's bound resolve
     answers = []
     for base, reference in pairs:
-        # A buffer other than bytes may change, so it is looked up by the
-        # bytes it holds now.
-        key = base if isinstance(base, (str, bytes)) else Base(base).text
-        against = prepared.get(key)
-        if against is None:
-            against = prepared[key] = Base(key)
-        answers.append(against.resolve(reference, fallback=fallback))
+        made = None
+        if isinstance(base, (str, bytes)):
+            key = base
+        else:
+            # A buffer other than bytes may change, so it is looked up by the
+            # bytes it holds now, which the Base made of it keeps.
+            made = Base(base)
+            key = made.text
+        resolve_one = prepared.get(key)
+        if resolve_one is None:
+            resolve_one = prepared[key] = (made if made is not None else Base(key)).resolve
+        answers.append(resolve_one(reference, fallback=fallback))
     return answers

@@ -1,7 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * absolute_url for PostgreSQL: absolute_url(reference, base [, fallback]) for
- * text and for bytea, over the library's prepared base.
+ * text and for bytea, over the library's plan form (each row is its own
+ * base, so only the part the reference needs is looked for).
  *
  * Text is spliced as the bytes the server holds, whatever the server
  * encoding: every server encoding is a superset of ASCII in which no byte of
@@ -44,13 +45,12 @@ static Datum resolve(FunctionCallInfo fcinfo, bool bytea) {
     struct varlena *base = PG_GETARG_VARLENA_PP(1);
     const char *referenceText = VARDATA_ANY(reference);
     size_t referenceLength = VARSIZE_ANY_EXHDR(reference);
-    absoluteURLBase prepared;
     size_t kept, skipped, tail;
     absoluteURLStatus status;
     struct varlena *answer;
 
-    absoluteURLPrepareBase(&prepared, VARDATA_ANY(base), VARSIZE_ANY_EXHDR(base));
-    status = absoluteURLPlanPrepared(&prepared, referenceText, referenceLength, &kept, &skipped);
+    status = absoluteURLPlan(referenceText, referenceLength, VARDATA_ANY(base),
+                             VARSIZE_ANY_EXHDR(base), &kept, &skipped);
     if (status != ABSOLUTE_URL_OK) {
         const char *message;
         if (PG_NARGS() == 3 && PG_GETARG_BOOL(2))

@@ -123,7 +123,6 @@ static void deliver(sqlite3_context *context, int blob, const char *answer, size
 }
 
 static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_value **argv) {
-    absoluteURLBase prepared;
     const char *reference, *base;
     size_t referenceLength, baseLength, length;
     char stack[STACK_ANSWER];
@@ -143,9 +142,10 @@ static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_valu
         return;
     }
 
-    absoluteURLPrepareBase(&prepared, base, baseLength);
-    status = absoluteURLResolvePreparedInto(&prepared, stack, sizeof stack, &length, reference,
-                                            referenceLength);
+    /* Each row brings its own base: the one-shot form looks for only the
+     * part of it that the reference needs. */
+    status = absoluteURLResolveInto(stack, sizeof stack, &length, reference, referenceLength, base,
+                                    baseLength);
     switch (status) {
     case ABSOLUTE_URL_OK:
         deliver(context, blob, stack, length, 0);
@@ -156,8 +156,8 @@ static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_valu
             sqlite3_result_error_nomem(context);
             return;
         }
-        absoluteURLResolvePreparedInto(&prepared, answer, length + 1, NULL, reference,
-                                       referenceLength);
+        absoluteURLResolveInto(answer, length + 1, NULL, reference, referenceLength, base,
+                               baseLength);
         deliver(context, blob, answer, length, 1);
         return;
     case ABSOLUTE_URL_NO_SCHEME:
