@@ -20,16 +20,17 @@
 #define CORE_LITTLE_ENDIAN 1 // the first byte of a word read from memory is its lowest
 #endif
 
-// The C library's memrchr and strchrnul, where it has them. glibc does; a
-// build that has looked for them (the WebAssembly one) defines these to 1 or 0.
-#if !defined(CORE_HAVE_MEMRCHR) && !defined(CORE_HAVE_STRCHRNUL)
+// memrchr and strchrnul where the C library has them (glibc), unless the build has looked.
 #ifdef __GLIBC__
-#define CORE_HAVE_MEMRCHR 1
-#define CORE_HAVE_STRCHRNUL 1
+#define CORE_GLIBC 1
 #else
-#define CORE_HAVE_MEMRCHR 0
-#define CORE_HAVE_STRCHRNUL 0
+#define CORE_GLIBC 0
 #endif
+#ifndef CORE_HAVE_MEMRCHR
+#define CORE_HAVE_MEMRCHR CORE_GLIBC
+#endif
+#ifndef CORE_HAVE_STRCHRNUL
+#define CORE_HAVE_STRCHRNUL CORE_GLIBC
 #endif
 
 // A build for size (the WebAssembly module) copies through memcpy alone and
