@@ -241,10 +241,7 @@ TEST(PlanFromPrefix, SettlesAtTheFirstDecidingByteAndReadsNoFurtherThanTheRefere
         // The bytes the caller holds end against a guard page: reading past
         // what was given, or past the reference, faults.
         const std::size_t held = std::min({c.given, c.urlLength, std::strlen(c.prefix)});
-        const GuardedText text(
-            std::string_view(
-                c.prefix, c.given > c.urlLength ? held : std::min(c.given, std::strlen(c.prefix))),
-            Placement::againstEnd);
+        const GuardedText text(std::string_view(c.prefix, held), Placement::againstEnd);
         std::size_t kept = 99;
         std::size_t skipped = 99;
         const std::string form = std::string("prefix ") + c.prefix + " given " +
