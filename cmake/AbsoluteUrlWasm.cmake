@@ -20,7 +20,7 @@ check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 # list of references at once).
 set(exports
     malloc free
-    absoluteURLVersion absoluteURLStatusText
+    absoluteURLVersion absoluteURLStatusText absoluteURLMessage
     absoluteURLPrepareBase absoluteURLResolvePreparedInto
     absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
     absoluteURLPlanPreparedHead absoluteURLPlanPreparedMany

@@ -3,6 +3,7 @@
 // prints nothing and the matching status where it prints, at every buffer
 // size, and print nothing themselves.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -256,19 +257,153 @@ TEST(PlanFromPrefix, SettlesAtTheFirstDecidingByteAndReadsNoFurtherThanTheRefere
 }
 
 TEST(StatusText, NamesEveryStatusAndNeverAnswersNull) {
-    const absoluteURLStatus statuses[] = {ABSOLUTE_URL_OK,        ABSOLUTE_URL_NO_SCHEME,
-                                          ABSOLUTE_URL_NO_HOST,   ABSOLUTE_URL_NO_MEMORY,
-                                          ABSOLUTE_URL_TOO_SMALL, ABSOLUTE_URL_UNSETTLED};
-    std::set<std::string> texts;
-    for (const auto status : statuses) {
-        ASSERT_NE(absoluteURLStatusText(status), nullptr);
-        texts.insert(absoluteURLStatusText(status));
-    }
-    EXPECT_EQ(texts.size(), 6u);
+    const std::pair<absoluteURLStatus, const char *> texts[] = {
+        {ABSOLUTE_URL_OK, "resolved"},
+        {ABSOLUTE_URL_NO_SCHEME, "the base has no scheme to lend"},
+        {ABSOLUTE_URL_NO_HOST, "the base has no host to lend"},
+        {ABSOLUTE_URL_NO_MEMORY, "out of memory"},
+        {ABSOLUTE_URL_TOO_SMALL, "the buffer is too small for the answer"},
+        {ABSOLUTE_URL_UNSETTLED, "the prefix given does not settle the reference"},
+    };
+    for (const auto &[status, text] : texts)
+        EXPECT_STREQ(absoluteURLStatusText(status), text) << status;
     const int outside = 7; // within the enumeration's range, named by none
     EXPECT_STREQ(absoluteURLStatusText(static_cast<absoluteURLStatus>(outside)), "unknown status");
     EXPECT_STREQ(absolute_url::statusText(absolute_url::Status::noHost),
                  absoluteURLStatusText(ABSOLUTE_URL_NO_HOST));
+}
+
+// absoluteURLMessage on a whole reference, through a buffer that always holds it.
+std::string messageFor(absoluteURLStatus status, std::string_view reference) {
+    char buffer[ABSOLUTE_URL_MESSAGE_SIZE];
+    const std::size_t length = absoluteURLMessage(buffer, sizeof buffer, status, reference.data(),
+                                                  reference.size(), reference.size());
+    EXPECT_EQ(std::strlen(buffer), length);
+    return {buffer, length};
+}
+
+// Whether `text` is well-formed UTF-8 (the Unicode standard's table of
+// byte sequences) with no line break in it.
+bool oneLineOfUTF8(std::string_view text) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = byte(i);
+        if (lead == '\n' || lead == '\r')
+            return false;
+        std::size_t more = 0;
+        unsigned low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            more = 1;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            more = 2;
+            low = lead == 0xe0 ? 0xa0 : low;
+            high = lead == 0xed ? 0x9f : high;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            more = 3;
+            low = lead == 0xf0 ? 0x90 : low;
+            high = lead == 0xf4 ? 0x8f : high;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (more > 0 && (i + more >= text.size() || byte(i + 1) < low || byte(i + 1) > high))
+            return false;
+        for (std::size_t k = 2; k <= more; ++k)
+            if ((byte(i + k) & 0xc0) != 0x80)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+TEST(Message, NamesTheReferenceQuotedAndEscapedOnOneLineOfUTF8) {
+    const std::string scheme = "the base has no scheme to lend to the network-path reference ";
+    const std::string host = "the base has no host to lend to the absolute-path reference ";
+    const struct {
+        absoluteURLStatus status;
+        std::string reference, expected;
+    } cases[] = {
+        {ABSOLUTE_URL_NO_SCHEME, "//a", scheme + "\"//a\""},
+        {ABSOLUTE_URL_NO_HOST, "/a\"b\\c", host + "\"/a\\\"b\\\\c\""},
+        {ABSOLUTE_URL_NO_HOST, "", host + "\"\""},
+        // Controls, DEL and a NUL as bytes; characters as they stand.
+        {ABSOLUTE_URL_NO_HOST, std::string("/\t\n\r\0\x7f", 6),
+         host + "\"/\\x09\\x0a\\x0d\\x00\\x7f\""},
+        {ABSOLUTE_URL_NO_SCHEME, "//\xc3\xa9/\xe2\x82\xac/\xf0\x9f\x98\x80",
+         scheme + "\"//\xc3\xa9/\xe2\x82\xac/\xf0\x9f\x98\x80\""},
+        // C1 controls and the Unicode line and paragraph separators break lines too.
+        {ABSOLUTE_URL_NO_HOST, "/\xc2\x85\xe2\x80\xa8\xe2\x80\xa9\xc2\xa0",
+         host + "\"/\\xc2\\x85\\xe2\\x80\\xa8\\xe2\\x80\\xa9\xc2\xa0\""},
+        // Not well-formed: an encoded surrogate, overlong forms, past U+10FFFF,
+        // a lone continuation byte, a character cut by the end.
+        {ABSOLUTE_URL_NO_SCHEME, "//\xed\xa0\x80", scheme + "\"//\\xed\\xa0\\x80\""},
+        {ABSOLUTE_URL_NO_SCHEME, "//\xc0\xaf\xe0\x80\xaf",
+         scheme + "\"//\\xc0\\xaf\\xe0\\x80\\xaf\""},
+        {ABSOLUTE_URL_NO_SCHEME, "//\xf4\x90\x80\x80\xff",
+         scheme + "\"//\\xf4\\x90\\x80\\x80\\xff\""},
+        {ABSOLUTE_URL_NO_SCHEME, "//\x80\xe2\x82", scheme + "\"//\\x80\\xe2\\x82\""},
+        // Other statuses are their text, with no reference.
+        {ABSOLUTE_URL_NO_MEMORY, "//a", "out of memory"},
+        {ABSOLUTE_URL_OK, "a", "resolved"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(escaped(c.reference));
+        const std::string got = messageFor(c.status, c.reference);
+        EXPECT_EQ(got, c.expected);
+        EXPECT_TRUE(oneLineOfUTF8(got)) << escaped(got);
+    }
+}
+
+TEST(Message, ShowsABoundedHeadCutWhereACharacterEndsAndTheWholeLength) {
+    const std::string host = "the base has no host to lend to the absolute-path reference ";
+    const std::string hundred = "/" + std::string(99, 'a');
+    EXPECT_EQ(messageFor(ABSOLUTE_URL_NO_HOST, hundred), host + "\"" + hundred + "\"");
+    EXPECT_EQ(messageFor(ABSOLUTE_URL_NO_HOST, hundred + "b"),
+              host + "\"" + hundred + "\"... (101 bytes)");
+    // A character that the bound would split is left out whole.
+    const std::string split = "/" + std::string(98, 'a') + "\xc3\xa9";
+    EXPECT_EQ(messageFor(ABSOLUTE_URL_NO_HOST, split),
+              host + "\"/" + std::string(98, 'a') + "\"... (101 bytes)");
+    // Ten megabytes of bytes that all need escaping: still short, one line.
+    const std::string huge = "/" + std::string(10u << 20, '\xff');
+    const std::string got = messageFor(ABSOLUTE_URL_NO_HOST, huge);
+    EXPECT_LE(got.size(), 1024u);
+    EXPECT_TRUE(oneLineOfUTF8(got));
+    EXPECT_NE(got.find("\"... (10485761 bytes)"), std::string::npos) << got;
+    // A caller that converts only the head gets the same message.
+    char head[ABSOLUTE_URL_MESSAGE_SIZE];
+    absoluteURLMessage(head, sizeof head, ABSOLUTE_URL_NO_HOST, huge.data(),
+                       ABSOLUTE_URL_MESSAGE_SHOWN + 3, huge.size());
+    EXPECT_EQ(head, got);
+}
+
+TEST(Message, KeepsTheBufferRule) {
+    const std::string whole = messageFor(ABSOLUTE_URL_NO_SCHEME, "//a");
+    EXPECT_EQ(absoluteURLMessage(nullptr, 0, ABSOLUTE_URL_NO_SCHEME, "//a", 3, 3), whole.size());
+    std::vector<char> exact(whole.size(), 'x');
+    EXPECT_EQ(absoluteURLMessage(exact.data(), exact.size(), ABSOLUTE_URL_NO_SCHEME, "//a", 3, 3),
+              whole.size());
+    EXPECT_EQ(exact[0], '\0'); // never a cut message
+    exact.push_back('x');
+    absoluteURLMessage(exact.data(), exact.size(), ABSOLUTE_URL_NO_SCHEME, "//a", 3, 3);
+    EXPECT_EQ(std::string(exact.data()), whole);
+    EXPECT_EQ(messageFor(ABSOLUTE_URL_NO_HOST, {}),
+              "the base has no host to lend to the absolute-path reference \"\"");
+}
+
+// Random bytes, long and short: every message is one bounded line of UTF-8.
+TEST(Message, IsOneBoundedLineOfUTF8WhateverTheBytes) {
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::string reference = "//";
+        const std::size_t length = round % 300;
+        for (std::size_t i = 0; i < length; ++i) {
+            state = state * 1664525u + 1013904223u;
+            reference += static_cast<char>(state >> 24);
+        }
+        const std::string got = messageFor(ABSOLUTE_URL_NO_SCHEME, reference);
+        ASSERT_TRUE(oneLineOfUTF8(got)) << escaped(reference);
+        ASSERT_LT(got.size(), static_cast<std::size_t>(ABSOLUTE_URL_MESSAGE_SIZE));
+    }
 }
 
 // The header's macros, the library's answer and the project's version agree.

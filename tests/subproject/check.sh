@@ -29,6 +29,34 @@ if [[ -d $scratch/prefix ]] && [[ -n $(find "$scratch/prefix" -type f) ]]; then
 fi
 echo "subproject check: the library alone, one test of the consumer's own, nothing installed"
 
+# A project in C alone links the library with the C compiler at every build
+# type: the library needs no C++ runtime.
+mkdir -p "$scratch/c_project"
+cp "$source_dir/tests/install/consumer.c" "$scratch/c_project/consumer.c"
+cat >"$scratch/c_project/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.21)
+project(c_project LANGUAGES C)
+include(FetchContent)
+FetchContent_Declare(absolute_url GIT_REPOSITORY "$scratch/clone" GIT_TAG "$tag")
+FetchContent_MakeAvailable(absolute_url)
+add_executable(consumer consumer.c)
+target_link_libraries(consumer PRIVATE absolute_url::absolute_url)
+EOF
+for type in Debug Release; do
+    cmake -S "$scratch/c_project" -B "$scratch/c_build_$type" -DCMAKE_BUILD_TYPE=$type >/dev/null
+    cmake --build "$scratch/c_build_$type" >/dev/null || fail "a C project at $type does not link the library"
+    "$scratch/c_build_$type/consumer" >/dev/null || fail "the C project's program at $type failed"
+    # The README's command for C, after a build of that type.
+    cmake -S "$scratch/clone" -B "$scratch/lib_$type" -DCMAKE_BUILD_TYPE=$type -DBUILD_TESTING=OFF \
+        -DABSOLUTE_URL_TOOL=OFF -DABSOLUTE_URL_SQLITE=OFF -DABSOLUTE_URL_JAVA=OFF >/dev/null
+    cmake --build "$scratch/lib_$type" --target absolute_url >/dev/null
+    cc -I"$scratch/clone/include" "$scratch/c_project/consumer.c" \
+        "$scratch/lib_$type/libabsolute_url.a" -o "$scratch/c_example_$type" ||
+        fail "cc does not link the library of a $type build"
+    "$scratch/c_example_$type" >/dev/null || fail "the C example at $type failed"
+done
+echo "subproject check: C programs link the library with cc alone, at Debug and Release"
+
 # The README's block as written, in a project beside a clone named absolute_url.
 mkdir -p "$scratch/my_project"
 cp "$source_dir/tests/install/consumer.cpp" "$scratch/my_project/my_program.cpp"
