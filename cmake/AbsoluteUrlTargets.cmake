@@ -22,3 +22,12 @@ function(absolute_url_library target)
     add_library(${target} ${ARGN})
     absolute_url_warnings(${target})
 endfunction()
+
+# Nothing in the library throws or asks a type at run time: built without
+# them, a C program links it with the C compiler alone at every build type
+# (-O0 otherwise keeps unwinding tables that name the C++ runtime).
+function(absolute_url_without_cxx_runtime target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+    endif()
+endfunction()
