@@ -34,9 +34,9 @@ list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options
 add_library(absolute_url_wasm_core INTERFACE)
 target_include_directories(absolute_url_wasm_core INTERFACE
     "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/src")
-target_compile_definitions(absolute_url_wasm_core INTERFACE _GNU_SOURCE CORE_COMPACT=1
-    CORE_HAVE_MEMRCHR=$<BOOL:${ABSOLUTE_URL_HAVE_MEMRCHR}>
-    CORE_HAVE_STRCHRNUL=$<BOOL:${ABSOLUTE_URL_HAVE_STRCHRNUL}>)
+target_compile_definitions(absolute_url_wasm_core INTERFACE _GNU_SOURCE ABSOLUTE_URL_COMPACT=1
+    ABSOLUTE_URL_HAVE_MEMRCHR=$<BOOL:${ABSOLUTE_URL_HAVE_MEMRCHR}>
+    ABSOLUTE_URL_HAVE_STRCHRNUL=$<BOOL:${ABSOLUTE_URL_HAVE_STRCHRNUL}>)
 target_compile_options(absolute_url_wasm_core INTERFACE -Oz -fno-exceptions -fno-rtti
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow $<$<BOOL:${ABSOLUTE_URL_WERROR}>:-Werror>)
 

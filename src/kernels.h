@@ -2,8 +2,8 @@
 // The fast scans and copies that the splice calls, each one function beside
 // a plain scalar twin that the tests hold it to on all byte values and on
 // lengths around every block size. No URL rule is known here.
-#ifndef CORE_KERNELS_H
-#define CORE_KERNELS_H
+#ifndef ABSOLUTE_URL_KERNELS_H
+#define ABSOLUTE_URL_KERNELS_H
 
 #include <array>
 #include <cstddef>
@@ -14,44 +14,44 @@
 // 32-bit Windows and WebAssembly among them, a word at a time.
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
-#define CORE_SSE2 1
+#define ABSOLUTE_URL_SSE2 1
 #endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || defined(_WIN32)
-#define CORE_LITTLE_ENDIAN 1 // the first byte of a word read from memory is its lowest
+#define ABSOLUTE_URL_LITTLE_ENDIAN 1 // the first byte of a word read from memory is its lowest
 #endif
 
 // memrchr and strchrnul where the C library has them (glibc), unless the build has looked.
 #ifdef __GLIBC__
-#define CORE_GLIBC 1
+#define ABSOLUTE_URL_GLIBC 1
 #else
-#define CORE_GLIBC 0
+#define ABSOLUTE_URL_GLIBC 0
 #endif
-#ifndef CORE_HAVE_MEMRCHR
-#define CORE_HAVE_MEMRCHR CORE_GLIBC
+#ifndef ABSOLUTE_URL_HAVE_MEMRCHR
+#define ABSOLUTE_URL_HAVE_MEMRCHR ABSOLUTE_URL_GLIBC
 #endif
-#ifndef CORE_HAVE_STRCHRNUL
-#define CORE_HAVE_STRCHRNUL CORE_GLIBC
+#ifndef ABSOLUTE_URL_HAVE_STRCHRNUL
+#define ABSOLUTE_URL_HAVE_STRCHRNUL ABSOLUTE_URL_GLIBC
 #endif
 
 // A build for size (the WebAssembly module) copies through memcpy alone and
 // gives each entry point one path; answers are the same.
-#ifndef CORE_COMPACT
-#define CORE_COMPACT 0
+#ifndef ABSOLUTE_URL_COMPACT
+#define ABSOLUTE_URL_COMPACT 0
 #endif
 
 // The core is small and on every entry point's path: inlined whole, so that
 // each entry point is one function with no calls but the C library's.
 // What is rare stays out of line, so that the common path needs few registers.
 #if defined(__GNUC__)
-#define CORE_INLINE inline __attribute__((always_inline))
-#define CORE_NOINLINE __attribute__((noinline))
-#define CORE_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
-#define CORE_LIKELY(condition) __builtin_expect(!!(condition), 1)
+#define ABSOLUTE_URL_INLINE inline __attribute__((always_inline))
+#define ABSOLUTE_URL_NOINLINE __attribute__((noinline))
+#define ABSOLUTE_URL_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#define ABSOLUTE_URL_LIKELY(condition) __builtin_expect(!!(condition), 1)
 #else
-#define CORE_INLINE inline
-#define CORE_NOINLINE
-#define CORE_UNLIKELY(condition) (condition)
-#define CORE_LIKELY(condition) (condition)
+#define ABSOLUTE_URL_INLINE inline
+#define ABSOLUTE_URL_NOINLINE
+#define ABSOLUTE_URL_UNLIKELY(condition) (condition)
+#define ABSOLUTE_URL_LIKELY(condition) (condition)
 #endif
 
 namespace core {
@@ -91,7 +91,7 @@ using Word = std::size_t;
 constexpr Word kOnes = ~Word{0} / 0xFF;
 constexpr Word kHigh = kOnes * 0x80;
 
-CORE_INLINE Word letterBits(const char *at) {
+ABSOLUTE_URL_INLINE Word letterBits(const char *at) {
     Word word;
     std::memcpy(&word, at, sizeof word);
     const Word folded = word | (kOnes * 0x20);
@@ -101,28 +101,28 @@ CORE_INLINE Word letterBits(const char *at) {
     return (low + kOnes * 0x1F) & (kOnes * 0xFA - low) & ~folded & kHigh;
 }
 
-#ifdef CORE_SSE2
+#ifdef ABSOLUTE_URL_SSE2
 // The letter table 16 bytes at a time, the high bit set where a byte is no
 // letter: with its case bit set, 'a'..'z' come to 0..25 below 'a', and only
 // those stay under 0x80 once raised by 102, saturating.
-CORE_INLINE __m128i nonLetters(__m128i bytes) {
+ABSOLUTE_URL_INLINE __m128i nonLetters(__m128i bytes) {
     const __m128i fromA =
         _mm_sub_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
     return _mm_adds_epu8(fromA, _mm_set1_epi8(0x80 - 26));
 }
-CORE_INLINE unsigned nonLetterMask(__m128i bytes) {
+ABSOLUTE_URL_INLINE unsigned nonLetterMask(__m128i bytes) {
     return static_cast<unsigned>(_mm_movemask_epi8(nonLetters(bytes)));
 }
 #endif
 
 // headLettersScalar in one block where the compiler counts bits.
-CORE_INLINE std::size_t headLetters(const char *text, std::size_t length) {
-#if defined(__GNUC__) && defined(CORE_SSE2)
+ABSOLUTE_URL_INLINE std::size_t headLetters(const char *text, std::size_t length) {
+#if defined(__GNUC__) && defined(ABSOLUTE_URL_SSE2)
     if (length >= kHead) { // the upper half of the register is zero, no letter
         const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text));
         return static_cast<unsigned>(__builtin_ctz(nonLetterMask(bytes)));
     }
-#elif defined(__GNUC__) && defined(CORE_LITTLE_ENDIAN)
+#elif defined(__GNUC__) && defined(ABSOLUTE_URL_LITTLE_ENDIAN)
     static_assert(kHead % sizeof(Word) == 0, "the head is whole words");
     if (length >= kHead) {
         std::size_t count = 0;
@@ -139,9 +139,9 @@ CORE_INLINE std::size_t headLetters(const char *text, std::size_t length) {
 
 // leadingLettersScalar for a long run, a block at a time. Every load stays
 // inside the text; the last bytes are read one at a time.
-CORE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t length) {
+ABSOLUTE_URL_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t length) {
     std::size_t count = 0;
-#ifdef CORE_SSE2
+#ifdef ABSOLUTE_URL_SSE2
     const auto load = [&](std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
     };
@@ -161,7 +161,7 @@ CORE_NOINLINE inline std::size_t longLetterRun(const char *text, std::size_t len
 
 // leadingLettersScalar: schemes and path segments are short, so the head
 // first, and blocks only once a run outlasts it.
-CORE_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
+ABSOLUTE_URL_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     const std::size_t head = headLetters(text, length);
     if (head < kHead)
         return head;
@@ -174,21 +174,21 @@ inline std::size_t throughLastSlashScalar(const char *text, std::size_t length) 
         --length;
     return length;
 }
-CORE_INLINE std::size_t throughLastSlash(const char *text, std::size_t length) {
+ABSOLUTE_URL_INLINE std::size_t throughLastSlash(const char *text, std::size_t length) {
     // A directory's last segment is short: the last 16 bytes are looked at
     // without a call, and the C library searches what lies before them.
-#if defined(CORE_SSE2) && defined(__GNUC__)
-    if (CORE_LIKELY(length >= 16)) {
+#if defined(ABSOLUTE_URL_SSE2) && defined(__GNUC__)
+    if (ABSOLUTE_URL_LIKELY(length >= 16)) {
         const __m128i bytes =
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
         const auto slashes =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
-        if (CORE_LIKELY(slashes != 0))
+        if (ABSOLUTE_URL_LIKELY(slashes != 0))
             return length - 15 + static_cast<std::size_t>(31 - __builtin_clz(slashes));
         length -= 16;
     }
 #endif
-#if CORE_HAVE_MEMRCHR
+#if ABSOLUTE_URL_HAVE_MEMRCHR
     const void *slash = length == 0 ? nullptr : memrchr(text, '/', length);
     return slash == nullptr ? 0
                             : static_cast<std::size_t>(static_cast<const char *>(slash) - text) + 1;
@@ -203,7 +203,7 @@ inline const char *firstOfScalar(const char *from, const char *end, char c) {
         ++from;
     return from;
 }
-CORE_INLINE const char *firstOf(const char *from, const char *end, char c) {
+ABSOLUTE_URL_INLINE const char *firstOf(const char *from, const char *end, char c) {
     if (from == end) // perhaps null, which memchr must not see
         return end;
     const void *found = std::memchr(from, c, static_cast<std::size_t>(end - from));
@@ -216,8 +216,8 @@ inline const char *firstOrEndScalar(const char *from, char c) {
         ++from;
     return from;
 }
-CORE_INLINE const char *firstOrEnd(const char *from, char c) {
-#if CORE_HAVE_STRCHRNUL
+ABSOLUTE_URL_INLINE const char *firstOrEnd(const char *from, char c) {
+#if ABSOLUTE_URL_HAVE_STRCHRNUL
     return strchrnul(from, c);
 #else
     return firstOrEndScalar(from, c);
@@ -238,7 +238,7 @@ struct Block { // what the copies below move as one
 };
 
 // Copies 16 to 32 bytes, as two blocks from both ends.
-CORE_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n) {
+ABSOLUTE_URL_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n) {
     Block a, b;
     std::memcpy(&a, from, 16);
     std::memcpy(&b, from + n - 16, 16);
@@ -247,7 +247,7 @@ CORE_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n) {
 }
 
 // Copies 32 to 64 bytes, as two blocks from each end.
-CORE_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
+ABSOLUTE_URL_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
     copyTwoBlocks(to, from, 32);
     copyTwoBlocks(to + n - 32, from + n - 32, 32);
 }
@@ -258,8 +258,8 @@ CORE_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
 // inside the text, up to 16 tested first; longer ones go to memcpy.
 // kShortOnly: the caller has made sure that there are none.
 template <bool kShortOnly = false>
-CORE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
-    if (!CORE_COMPACT && n <= 16) {
+ABSOLUTE_URL_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
+    if (!ABSOLUTE_URL_COMPACT && n <= 16) {
         if (n >= 8) {
             std::uint64_t a, b;
             std::memcpy(&a, from, 8);
@@ -278,7 +278,7 @@ CORE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
             to[n / 2] = middle;
             to[n - 1] = last;
         }
-    } else if (CORE_COMPACT || (n > kShortCopy && !kShortOnly)) {
+    } else if (ABSOLUTE_URL_COMPACT || (n > kShortCopy && !kShortOnly)) {
         if (n > 0)
             std::memcpy(to, from, n);
     } else if (n <= 32) {
@@ -292,10 +292,10 @@ CORE_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
 // "scheme://host/dir/", is longer than a block and shorter than two: that
 // size is tested first, then (where longer ones may come) up to four blocks.
 template <bool kShortOnly = false>
-CORE_INLINE void copyPrefix(char *to, const char *from, std::size_t n) {
-    if (!CORE_COMPACT && n - 17 < 16)
+ABSOLUTE_URL_INLINE void copyPrefix(char *to, const char *from, std::size_t n) {
+    if (!ABSOLUTE_URL_COMPACT && n - 17 < 16)
         copyTwoBlocks(to, from, n);
-    else if (!CORE_COMPACT && !kShortOnly && n - 33 < 32)
+    else if (!ABSOLUTE_URL_COMPACT && !kShortOnly && n - 33 < 32)
         copyFourBlocks(to, from, n);
     else
         copyBytes<kShortOnly>(to, from, n);
@@ -303,4 +303,4 @@ CORE_INLINE void copyPrefix(char *to, const char *from, std::size_t n) {
 
 } // namespace core
 
-#endif // CORE_KERNELS_H
+#endif // ABSOLUTE_URL_KERNELS_H

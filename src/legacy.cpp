@@ -27,7 +27,7 @@ char *copyText(const char *text, std::size_t length) {
 
 // The planned join in one new string; on failure, the diagnostic and a copy
 // of the whole reference.
-CORE_INLINE char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
+ABSOLUTE_URL_INLINE char *join(const core::Plan &plan, const char *url, std::size_t urlLength) {
     const std::size_t size = plan.length() + 1;
     char *joined = static_cast<char *>(std::malloc(size));
     if (joined == nullptr) {

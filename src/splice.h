@@ -4,8 +4,8 @@
 // delivery of the joined answer. Inline, with no I/O, no state and no heap
 // storage of its own, so that each entry point is one short call over it and
 // keeps its speed; the scans and copies it calls are in kernels.h.
-#ifndef CORE_SPLICE_H
-#define CORE_SPLICE_H
+#ifndef ABSOLUTE_URL_SPLICE_H
+#define ABSOLUTE_URL_SPLICE_H
 
 #include <cstddef>
 #include <cstdlib>
@@ -37,8 +37,8 @@ struct Reference {
 // the reference and none is inside it, so each byte test stops there and no
 // length need be tested.
 template <bool kTerminated = false>
-CORE_INLINE Reference readReference(const char *reference, std::size_t length,
-                                    std::size_t letters) {
+ABSOLUTE_URL_INLINE Reference readReference(const char *reference, std::size_t length,
+                                            std::size_t letters) {
     const auto has = [&](std::size_t i) { return kTerminated || i < length; };
     if (letters > 0) {
         // The byte after the letters first: it is rarely a ':'.
@@ -57,7 +57,7 @@ CORE_INLINE Reference readReference(const char *reference, std::size_t length,
 }
 
 template <bool kTerminated = false>
-CORE_INLINE Reference readReference(const char *reference, std::size_t length) {
+ABSOLUTE_URL_INLINE Reference readReference(const char *reference, std::size_t length) {
     return readReference<kTerminated>(reference, length, leadingLetters(reference, length));
 }
 
@@ -70,7 +70,9 @@ struct BoundedText {
     const char *end;
 
     // The first `c` at or after `from`, or the end.
-    CORE_INLINE const char *find(const char *from, char c) const { return firstOf(from, end, c); }
+    ABSOLUTE_URL_INLINE const char *find(const char *from, char c) const {
+        return firstOf(from, end, c);
+    }
     bool holds(const char *at, char c) const { return at < end && *at == c; }
     std::size_t leadingLetters() const {
         return core::leadingLetters(begin, static_cast<std::size_t>(end - begin));
@@ -82,7 +84,9 @@ struct BoundedText {
 struct TerminatedText {
     const char *begin;
 
-    CORE_INLINE const char *find(const char *from, char c) const { return firstOrEnd(from, c); }
+    ABSOLUTE_URL_INLINE const char *find(const char *from, char c) const {
+        return firstOrEnd(from, c);
+    }
     // `at` is never past the terminator: callers test byte by byte.
     bool holds(const char *at, char c) const { return *at == c; }
     // The head a byte at a time, the terminator being no letter, so that a
@@ -98,7 +102,7 @@ struct TerminatedText {
 // For a network-path reference: the base through its first ':', when letters
 // alone (or nothing) stand before it; that is, when its letters are followed
 // by a ':'.
-template <typename Text> CORE_INLINE std::size_t schemeLend(const Text &base) {
+template <typename Text> ABSOLUTE_URL_INLINE std::size_t schemeLend(const Text &base) {
     const std::size_t letters = base.leadingLetters();
     return base.holds(base.begin + letters, ':') ? letters + 1 : kCannotLend;
 }
@@ -107,7 +111,8 @@ template <typename Text> CORE_INLINE std::size_t schemeLend(const Text &base) {
 // the host following "scheme://" or a leading "//". A "://" with letters alone
 // before it can only start at the scheme's colon, so `scheme` (what
 // schemeLend gave) settles the first form.
-template <typename Text> CORE_INLINE std::size_t hostLend(const Text &base, std::size_t scheme) {
+template <typename Text>
+ABSOLUTE_URL_INLINE std::size_t hostLend(const Text &base, std::size_t scheme) {
     const char *host = nullptr;
     if (scheme != kCannotLend && base.holds(base.begin + scheme, '/') &&
         base.holds(base.begin + scheme + 1, '/'))
@@ -121,13 +126,13 @@ template <typename Text> CORE_INLINE std::size_t hostLend(const Text &base, std:
 
 // For a relative-path reference: the base through the last '/' before its
 // first '?', so that a '/' inside the query is ignored; nothing without one.
-template <typename Text> CORE_INLINE std::size_t directoryLend(const Text &base) {
+template <typename Text> ABSOLUTE_URL_INLINE std::size_t directoryLend(const Text &base) {
     const char *query = base.find(base.begin, '?');
     return throughLastSlash(base.begin, static_cast<std::size_t>(query - base.begin));
 }
 
 // What `base` lends to a reference with this need, found on the spot.
-template <typename Text> CORE_INLINE std::size_t lend(const Text &base, Need need) {
+template <typename Text> ABSOLUTE_URL_INLINE std::size_t lend(const Text &base, Need need) {
     switch (need) {
     case Need::scheme:
         return schemeLend(base);
@@ -150,7 +155,7 @@ inline void prepare(absoluteURLBase &prepared, const char *text, std::size_t len
     prepared.directory_ = directoryLend(base);
 }
 
-CORE_INLINE std::size_t lend(const absoluteURLBase &prepared, Need need) {
+ABSOLUTE_URL_INLINE std::size_t lend(const absoluteURLBase &prepared, Need need) {
     switch (need) {
     case Need::scheme:
         return prepared.scheme_;
@@ -181,8 +186,8 @@ struct Plan {
 // TerminatedText or a prepared base). Only the bytes that settled
 // `reference` are read.
 template <typename Lender>
-CORE_INLINE Plan plan(const Reference &reference, const char *text, std::size_t length,
-                      const char *baseText, const Lender &lender) {
+ABSOLUTE_URL_INLINE Plan plan(const Reference &reference, const char *text, std::size_t length,
+                              const char *baseText, const Lender &lender) {
     if (reference.need == Need::nothing)
         return {ABSOLUTE_URL_OK, baseText, 0, text, length};
     if (reference.need == Need::directory) // every base lends one, if an empty one
@@ -200,7 +205,7 @@ CORE_INLINE Plan plan(const Reference &reference, const char *text, std::size_t 
 // kShortOnly: each part is at most kShortCopy bytes. kTerminatedRest: a NUL
 // follows the reference's part, and is copied with it.
 template <bool kShortOnly = false, bool kTerminatedRest = false>
-CORE_INLINE void write(char *out, const Plan &plan) {
+ABSOLUTE_URL_INLINE void write(char *out, const Plan &plan) {
     copyPrefix<kShortOnly>(out, plan.base, plan.kept);
     if (kTerminatedRest) {
         copyBytes<kShortOnly>(out + plan.kept, plan.rest, plan.restLength + 1);
@@ -213,7 +218,7 @@ CORE_INLINE void write(char *out, const Plan &plan) {
 // Delivers into one new heap block of exactly the answer's size; kShortOnly
 // as for write.
 template <bool kShortOnly = false>
-CORE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
+ABSOLUTE_URL_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
     *result = nullptr;
     if (plan.status != ABSOLUTE_URL_OK)
         return plan.status;
@@ -228,8 +233,8 @@ CORE_INLINE absoluteURLStatus deliverNew(const Plan &plan, char **result) {
 // Delivers into a caller's buffer: the whole answer or, when it does not fit,
 // an empty string; nothing at or past buffer + size. kShortOnly as for write.
 template <bool kShortOnly = false>
-CORE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
-                                          std::size_t *length) {
+ABSOLUTE_URL_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::size_t size,
+                                                  std::size_t *length) {
     const bool ok = plan.status == ABSOLUTE_URL_OK;
     if (length != nullptr)
         *length = ok ? plan.length() : 0;
@@ -244,4 +249,4 @@ CORE_INLINE absoluteURLStatus deliverInto(const Plan &plan, char *buffer, std::s
 
 } // namespace core
 
-#endif // CORE_SPLICE_H
+#endif // ABSOLUTE_URL_SPLICE_H
