@@ -282,35 +282,31 @@ std::string messageFor(absoluteURLStatus status, std::string_view reference) {
     return {buffer, length};
 }
 
-// Whether `text` is well-formed UTF-8 (the Unicode standard's table of
-// byte sequences) with no line break in it.
+// Whether `text` is well-formed UTF-8 with no line break in it: each
+// sequence decoded, then held to its shortest form and to the scalar values.
 bool oneLineOfUTF8(std::string_view text) {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     for (std::size_t i = 0; i < text.size();) {
         const unsigned lead = byte(i);
         if (lead == '\n' || lead == '\r')
             return false;
-        std::size_t more = 0;
-        unsigned low = 0x80, high = 0xbf;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            more = 1;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            more = 2;
-            low = lead == 0xe0 ? 0xa0 : low;
-            high = lead == 0xed ? 0x9f : high;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            more = 3;
-            low = lead == 0xf0 ? 0x90 : low;
-            high = lead == 0xf4 ? 0x8f : high;
-        } else if (lead >= 0x80) {
+        const std::size_t extra = lead < 0x80             ? 0
+                                  : (lead & 0xe0) == 0xc0 ? 1
+                                  : (lead & 0xf0) == 0xe0 ? 2
+                                  : (lead & 0xf8) == 0xf0 ? 3
+                                                          : 4;
+        if (extra == 4 || i + extra >= text.size() + (extra == 0 ? 1 : 0))
             return false;
-        }
-        if (more > 0 && (i + more >= text.size() || byte(i + 1) < low || byte(i + 1) > high))
-            return false;
-        for (std::size_t k = 2; k <= more; ++k)
+        std::uint32_t code = lead & (0x7fu >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
             if ((byte(i + k) & 0xc0) != 0x80)
                 return false;
-        i += more + 1;
+            code = code << 6 | (byte(i + k) & 0x3fu);
+        }
+        static const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        i += extra + 1;
     }
     return true;
 }
