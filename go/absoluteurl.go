@@ -80,13 +80,27 @@ static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, con
 		references += items[i].length;
 	}
 }
+
+// The library's message for a reference, in a buffer returned by value, so
+// that no Go pointer has to be handed over for it.
+typedef struct absoluteURLGoMessage {
+	char text[ABSOLUTE_URL_MESSAGE_SIZE];
+	size_t length;
+} absoluteURLGoMessage;
+
+static absoluteURLGoMessage absoluteURLGoMessageFor(int status, const char *reference,
+                                                    size_t referenceLength) {
+	absoluteURLGoMessage message;
+	message.length = absoluteURLMessage(message.text, sizeof message.text, (absoluteURLStatus)status,
+	                                    reference, referenceLength, referenceLength);
+	return message;
+}
 */
 import "C"
 
 import (
 	"errors"
 	"fmt"
-	"strconv"
 	"strings"
 	"unsafe"
 )
@@ -109,16 +123,32 @@ var (
 
 // An Error is a reference that the base could not serve. Err is ErrNoScheme
 // or ErrNoHost (or, for a mismatched library, wraps ErrInternal); Reference
-// is the reference as it was given, byte for byte.
+// is the reference as it was given, byte for byte, however long.
 type Error struct {
 	Reference string
 	Err       error
 }
 
-// Error names the reference, quoted as Go source so that any byte shows,
-// and what the base lacks.
+// Error is the C library's message, the one every face of it gives, after
+// the package's name: what the base lacks and the reference, of which it
+// shows at most the first 100 bytes (cut where a character ends, then the
+// whole length), on one line of valid UTF-8: characters as they stand, '"'
+// and '\' after a backslash, and each other byte (controls, bytes that are
+// not UTF-8) as \xHH.
+//
+//	absoluteurl: the base has no scheme to lend to the network-path reference "//a"
+//
+// For ErrInternal it is Err's text alone.
 func (e *Error) Error() string {
-	return "absoluteurl: " + strconv.Quote(e.Reference) + ": " + e.Err.Error()
+	status := statusNoHost
+	switch {
+	case errors.Is(e.Err, ErrNoScheme):
+		status = statusNoScheme
+	case !errors.Is(e.Err, ErrNoHost):
+		return "absoluteurl: " + e.Err.Error()
+	}
+	message := C.absoluteURLGoMessageFor(C.int(status), stringData(e.Reference), C.size_t(len(e.Reference)))
+	return "absoluteurl: " + C.GoStringN(&message.text[0], C.int(message.length))
 }
 
 // Unwrap returns Err, for errors.Is and errors.As.

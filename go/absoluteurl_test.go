@@ -20,6 +20,7 @@ import (
 	"strings"
 	"sync"
 	"testing"
+	"unicode/utf8"
 )
 
 // A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
@@ -205,7 +206,7 @@ func TestErrors(t *testing.T) {
 	if answer != nil || !errors.As(err, &failure) || failure.Reference != reference {
 		t.Fatalf("ResolveBytes: %q, %v", answer, err)
 	}
-	const message = `absoluteurl: "/a\x00b\xff\n": the base has no host to lend`
+	const message = `absoluteurl: the base has no host to lend to the absolute-path reference "/a\x00b\xff\x0a"`
 	if err.Error() != message {
 		t.Errorf("message %q, want %q", err.Error(), message)
 	}
@@ -224,12 +225,46 @@ func TestErrors(t *testing.T) {
 	if !errors.Is(err, ErrNoScheme) || !errors.Is(err, ErrNoHost) || !errors.As(err, &failure) || failure.Reference != "//a" {
 		t.Errorf("a BatchError does not lead to its failures: %v", err)
 	}
-	const batchMessage = `absoluteurl: 2 of the batch's references could not be resolved; the first, at 0: absoluteurl: "//a": the base has no scheme to lend`
+	const batchMessage = `absoluteurl: 2 of the batch's references could not be resolved; the first, at 0: absoluteurl: the base has no scheme to lend to the network-path reference "//a"`
 	if err.Error() != batchMessage {
 		t.Errorf("message %q, want %q", err.Error(), batchMessage)
 	}
 	if answers, err := NewBase("xx").ResolveAll(nil); err != nil || len(answers) != 0 {
 		t.Errorf("ResolveAll(nil): %q, %v", answers, err)
+	}
+}
+
+// The message is the C library's, after the package's name: characters as
+// they stand, every other byte escaped, one bounded line of valid UTF-8
+// however long the reference, which the error keeps whole.
+func TestMessage(t *testing.T) {
+	const scheme = "absoluteurl: the base has no scheme to lend to the network-path reference "
+	const host = "absoluteurl: the base has no host to lend to the absolute-path reference "
+	long := "//" + strings.Repeat("é", 5<<20)
+	notUTF8 := "/" + strings.Repeat("\xff", 10<<20)
+	cases := []struct{ reference, base, message string }{
+		{"//a", "xx", scheme + `"//a"`},
+		{"/é", "no host", host + `"/é"`},
+		{"//€/😀\u00a0", "", scheme + "\"//€/😀\u00a0\""},
+		{"/\"\\\t\x7f\u0085\u2028\xc3", "no host", host + `"/\"\\\x09\x7f\xc2\x85\xe2\x80\xa8\xc3"`},
+		// Cut where a character ends, at most 100 bytes shown, then the length.
+		{long, "xx", scheme + `"//` + strings.Repeat("é", 49) + `"... (10485762 bytes)`},
+		{notUTF8, "no host", host + `"/` + strings.Repeat(`\xff`, 99) + `"... (10485761 bytes)`},
+	}
+	for _, c := range cases {
+		_, err1 := Resolve(c.reference, c.base)
+		_, err2 := ResolveBytes([]byte(c.reference), []byte(c.base))
+		_, err3 := NewBase(c.base).Resolve(c.reference)
+		_, batch := NewBase(c.base).ResolveAll([]string{c.reference})
+		for _, err := range []error{err1, err2, err3, batch.(*BatchError).Errors[0]} {
+			var failure *Error
+			if !errors.As(err, &failure) || failure.Reference != c.reference {
+				t.Fatalf("%.40q: %.200v does not keep the reference whole", c.reference, err)
+			}
+			if got := err.Error(); got != c.message || len(got) > 1024 || !utf8.ValidString(got) {
+				t.Errorf("%.40q: message %.1000q, want %q", c.reference, got, c.message)
+			}
+		}
 	}
 }
 
