@@ -21,6 +21,7 @@ import (
 	"sync"
 	"testing"
 	"unicode/utf8"
+	"unsafe"
 )
 
 // A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
@@ -292,6 +293,15 @@ func TestBase(t *testing.T) {
 	copy(text, "xxxxxxxxxxxx")
 	if got, err := base.Resolve("a"); err != nil || got != "http://h/d/a" || base.Text() != "http://h/d/f" {
 		t.Errorf("after the slice changed: %q, %v, text %q", got, err, base.Text())
+	}
+	// A base cut from a page keeps none of the page: NewBase copies the
+	// string too (here one that shares the page's bytes, to tell).
+	page := []byte("http://h/d/f and the rest of the page")
+	shared := *(*string)(unsafe.Pointer(&page))
+	cut := NewBase(shared[:len("http://h/d/f")])
+	copy(page, "xxxxxxxxxxxx")
+	if got, err := cut.Resolve("a"); err != nil || got != "http://h/d/a" || cut.Text() != "http://h/d/f" {
+		t.Errorf("after the page changed: %q, %v, text %q", got, err, cut.Text())
 	}
 	// The zero Base, and a nil one, are the empty base.
 	for _, b := range []*Base{{}, nil} {
