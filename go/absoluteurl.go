@@ -69,7 +69,9 @@ static absoluteURLGoPlan absoluteURLGoPlanPrepared(absoluteURLBase prepared, con
 }
 
 // A batch: the references laid end to end in one buffer, their lengths in
-// `items`, each plan written beside its length.
+// `items`, each plan written beside its length. A batch of empty references
+// has no buffer (NULL): an empty reference moves nothing, since even NULL + 0
+// is undefined in C.
 static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, const char *references,
                                  absoluteURLGoItem *items, size_t count) {
 	prepared.text_ = text;
@@ -77,7 +79,8 @@ static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, con
 		absoluteURLGoPlan *plan = &items[i].plan;
 		plan->status = (int)absoluteURLPlanPrepared(&prepared, references, items[i].length,
 		                                            &plan->kept, &plan->skipped);
-		references += items[i].length;
+		if (items[i].length != 0)
+			references += items[i].length;
 	}
 }
 
@@ -268,7 +271,8 @@ func Resolve(reference, base string) (string, error) {
 }
 
 // ResolveBytes is Resolve for texts held as bytes. The answer is a new
-// slice, never one of the inputs; NUL bytes are spliced as any other.
+// slice, never one of the inputs, empty but not nil for an empty answer (nil
+// on an error); NUL bytes are spliced as any other.
 func ResolveBytes(reference, base []byte) ([]byte, error) {
 	plan := planOnce(bytesData(reference), bytesData(base), len(reference), len(base))
 	kept, skipped, ok := plan.settled(len(base), len(reference))
@@ -343,9 +347,18 @@ func (b *Base) Resolve(reference string) (string, error) {
 	return b.text[:kept] + reference[skipped:], nil
 }
 
-// ResolveBytes resolves a reference held as bytes; the answer is a new slice.
+// ResolveBytes resolves a reference held as bytes, as the package's
+// ResolveBytes: the answer is a new slice, empty but not nil for an empty
+// answer, and nil on an error.
 func (b *Base) ResolveBytes(reference []byte) ([]byte, error) {
-	return b.AppendResolveBytes(nil, reference)
+	b = b.base()
+	plan := b.plan(bytesData(reference), len(reference))
+	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	if !ok {
+		return nil, plan.err(string(reference))
+	}
+	answer := make([]byte, 0, kept+len(reference)-skipped)
+	return append(append(answer, b.text[:kept]...), reference[skipped:]...), nil
 }
 
 // ResolveFallback is Resolve, except that a reference the base cannot serve

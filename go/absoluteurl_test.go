@@ -330,6 +330,27 @@ func TestBase(t *testing.T) {
 	}
 }
 
+// An empty answer is an empty slice, never nil, from both bytes forms (nil
+// is an error's); a batch of empty references is answered too.
+func TestEmptyAnswers(t *testing.T) {
+	one, err1 := ResolveBytes(nil, []byte("xx"))
+	prepared, err2 := NewBase("xx").ResolveBytes(nil)
+	zero, err3 := (&Base{}).ResolveBytes([]byte{})
+	for i, answer := range [][]byte{one, prepared, zero} {
+		if answer == nil || len(answer) != 0 || err1 != nil || err2 != nil || err3 != nil {
+			t.Errorf("answer %d: %#v, errors %v %v %v", i, answer, err1, err2, err3)
+		}
+	}
+	if failed, err := NewBase("xx").ResolveBytes([]byte("//a")); failed != nil || err == nil {
+		t.Errorf("a failure answered %#v, %v", failed, err)
+	}
+	for base, want := range map[string][]string{"http://h/d/f": {"http://h/d/", "http://h/d/"}, "xx": {"", ""}} {
+		if answers, err := NewBase(base).ResolveAll([]string{"", ""}); err != nil || !reflect.DeepEqual(answers, want) {
+			t.Errorf("ResolveAll of empty references against %q: %q, %v", base, answers, err)
+		}
+	}
+}
+
 // One Base and the one-shot form from many goroutines at once; run under -race.
 func TestConcurrentUse(t *testing.T) {
 	rows := table(t)
