@@ -69,7 +69,9 @@ static absoluteURLGoPlan absoluteURLGoPlanPrepared(absoluteURLBase prepared, con
 }
 
 // A batch: the references laid end to end in one buffer, their lengths in
-// `items`, each plan written beside its length.
+// `items`, each plan written beside its length. A batch of empty references
+// has no buffer (NULL): an empty reference moves nothing, since even NULL + 0
+// is undefined in C.
 static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, const char *references,
                                  absoluteURLGoItem *items, size_t count) {
 	prepared.text_ = text;
@@ -77,8 +79,24 @@ static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, con
 		absoluteURLGoPlan *plan = &items[i].plan;
 		plan->status = (int)absoluteURLPlanPrepared(&prepared, references, items[i].length,
 		                                            &plan->kept, &plan->skipped);
-		references += items[i].length;
+		if (items[i].length != 0)
+			references += items[i].length;
 	}
+}
+
+// The library's message for a reference, in a buffer returned by value, so
+// that no Go pointer has to be handed over for it.
+typedef struct absoluteURLGoMessage {
+	char text[ABSOLUTE_URL_MESSAGE_SIZE];
+	size_t length;
+} absoluteURLGoMessage;
+
+static absoluteURLGoMessage absoluteURLGoMessageFor(int status, const char *reference,
+                                                    size_t referenceLength) {
+	absoluteURLGoMessage message;
+	message.length = absoluteURLMessage(message.text, sizeof message.text, (absoluteURLStatus)status,
+	                                    reference, referenceLength, referenceLength);
+	return message;
 }
 */
 import "C"
@@ -86,7 +104,6 @@ import "C"
 import (
 	"errors"
 	"fmt"
-	"strconv"
 	"strings"
 	"unsafe"
 )
@@ -109,16 +126,32 @@ var (
 
 // An Error is a reference that the base could not serve. Err is ErrNoScheme
 // or ErrNoHost (or, for a mismatched library, wraps ErrInternal); Reference
-// is the reference as it was given, byte for byte.
+// is the reference as it was given, byte for byte, however long.
 type Error struct {
 	Reference string
 	Err       error
 }
 
-// Error names the reference, quoted as Go source so that any byte shows,
-// and what the base lacks.
+// Error is the C library's message, the one every face of it gives, after
+// the package's name: what the base lacks and the reference, of which it
+// shows at most the first 100 bytes (cut where a character ends, then the
+// whole length), on one line of valid UTF-8: characters as they stand, '"'
+// and '\' after a backslash, and each other byte (controls, bytes that are
+// not UTF-8) as \xHH.
+//
+//	absoluteurl: the base has no scheme to lend to the network-path reference "//a"
+//
+// For ErrInternal it is Err's text alone.
 func (e *Error) Error() string {
-	return "absoluteurl: " + strconv.Quote(e.Reference) + ": " + e.Err.Error()
+	status := statusNoHost
+	switch {
+	case errors.Is(e.Err, ErrNoScheme):
+		status = statusNoScheme
+	case !errors.Is(e.Err, ErrNoHost):
+		return "absoluteurl: " + e.Err.Error()
+	}
+	message := C.absoluteURLGoMessageFor(C.int(status), stringData(e.Reference), C.size_t(len(e.Reference)))
+	return "absoluteurl: " + C.GoStringN(&message.text[0], C.int(message.length))
 }
 
 // Unwrap returns Err, for errors.Is and errors.As.
@@ -238,7 +271,8 @@ func Resolve(reference, base string) (string, error) {
 }
 
 // ResolveBytes is Resolve for texts held as bytes. The answer is a new
-// slice, never one of the inputs; NUL bytes are spliced as any other.
+// slice, never one of the inputs, empty but not nil for an empty answer (nil
+// on an error); NUL bytes are spliced as any other.
 func ResolveBytes(reference, base []byte) ([]byte, error) {
 	plan := planOnce(bytesData(reference), bytesData(base), len(reference), len(base))
 	kept, skipped, ok := plan.settled(len(base), len(reference))
@@ -313,9 +347,18 @@ func (b *Base) Resolve(reference string) (string, error) {
 	return b.text[:kept] + reference[skipped:], nil
 }
 
-// ResolveBytes resolves a reference held as bytes; the answer is a new slice.
+// ResolveBytes resolves a reference held as bytes, as the package's
+// ResolveBytes: the answer is a new slice, empty but not nil for an empty
+// answer, and nil on an error.
 func (b *Base) ResolveBytes(reference []byte) ([]byte, error) {
-	return b.AppendResolveBytes(nil, reference)
+	b = b.base()
+	plan := b.plan(bytesData(reference), len(reference))
+	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	if !ok {
+		return nil, plan.err(string(reference))
+	}
+	answer := make([]byte, 0, kept+len(reference)-skipped)
+	return append(append(answer, b.text[:kept]...), reference[skipped:]...), nil
 }
 
 // ResolveFallback is Resolve, except that a reference the base cannot serve

@@ -20,6 +20,8 @@ import (
 	"strings"
 	"sync"
 	"testing"
+	"unicode/utf8"
+	"unsafe"
 )
 
 // A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
@@ -205,7 +207,7 @@ func TestErrors(t *testing.T) {
 	if answer != nil || !errors.As(err, &failure) || failure.Reference != reference {
 		t.Fatalf("ResolveBytes: %q, %v", answer, err)
 	}
-	const message = `absoluteurl: "/a\x00b\xff\n": the base has no host to lend`
+	const message = `absoluteurl: the base has no host to lend to the absolute-path reference "/a\x00b\xff\x0a"`
 	if err.Error() != message {
 		t.Errorf("message %q, want %q", err.Error(), message)
 	}
@@ -224,12 +226,46 @@ func TestErrors(t *testing.T) {
 	if !errors.Is(err, ErrNoScheme) || !errors.Is(err, ErrNoHost) || !errors.As(err, &failure) || failure.Reference != "//a" {
 		t.Errorf("a BatchError does not lead to its failures: %v", err)
 	}
-	const batchMessage = `absoluteurl: 2 of the batch's references could not be resolved; the first, at 0: absoluteurl: "//a": the base has no scheme to lend`
+	const batchMessage = `absoluteurl: 2 of the batch's references could not be resolved; the first, at 0: absoluteurl: the base has no scheme to lend to the network-path reference "//a"`
 	if err.Error() != batchMessage {
 		t.Errorf("message %q, want %q", err.Error(), batchMessage)
 	}
 	if answers, err := NewBase("xx").ResolveAll(nil); err != nil || len(answers) != 0 {
 		t.Errorf("ResolveAll(nil): %q, %v", answers, err)
+	}
+}
+
+// The message is the C library's, after the package's name: characters as
+// they stand, every other byte escaped, one bounded line of valid UTF-8
+// however long the reference, which the error keeps whole.
+func TestMessage(t *testing.T) {
+	const scheme = "absoluteurl: the base has no scheme to lend to the network-path reference "
+	const host = "absoluteurl: the base has no host to lend to the absolute-path reference "
+	long := "//" + strings.Repeat("é", 5<<20)
+	notUTF8 := "/" + strings.Repeat("\xff", 10<<20)
+	cases := []struct{ reference, base, message string }{
+		{"//a", "xx", scheme + `"//a"`},
+		{"/é", "no host", host + `"/é"`},
+		{"//€/😀\u00a0", "", scheme + "\"//€/😀\u00a0\""},
+		{"/\"\\\t\x7f\u0085\u2028\xc3", "no host", host + `"/\"\\\x09\x7f\xc2\x85\xe2\x80\xa8\xc3"`},
+		// Cut where a character ends, at most 100 bytes shown, then the length.
+		{long, "xx", scheme + `"//` + strings.Repeat("é", 49) + `"... (10485762 bytes)`},
+		{notUTF8, "no host", host + `"/` + strings.Repeat(`\xff`, 99) + `"... (10485761 bytes)`},
+	}
+	for _, c := range cases {
+		_, err1 := Resolve(c.reference, c.base)
+		_, err2 := ResolveBytes([]byte(c.reference), []byte(c.base))
+		_, err3 := NewBase(c.base).Resolve(c.reference)
+		_, batch := NewBase(c.base).ResolveAll([]string{c.reference})
+		for _, err := range []error{err1, err2, err3, batch.(*BatchError).Errors[0]} {
+			var failure *Error
+			if !errors.As(err, &failure) || failure.Reference != c.reference {
+				t.Fatalf("%.40q: %.200v does not keep the reference whole", c.reference, err)
+			}
+			if got := err.Error(); got != c.message || len(got) > 1024 || !utf8.ValidString(got) {
+				t.Errorf("%.40q: message %.1000q, want %q", c.reference, got, c.message)
+			}
+		}
 	}
 }
 
@@ -258,6 +294,15 @@ func TestBase(t *testing.T) {
 	if got, err := base.Resolve("a"); err != nil || got != "http://h/d/a" || base.Text() != "http://h/d/f" {
 		t.Errorf("after the slice changed: %q, %v, text %q", got, err, base.Text())
 	}
+	// A base cut from a page keeps none of the page: NewBase copies the
+	// string too (here one that shares the page's bytes, to tell).
+	page := []byte("http://h/d/f and the rest of the page")
+	shared := *(*string)(unsafe.Pointer(&page))
+	cut := NewBase(shared[:len("http://h/d/f")])
+	copy(page, "xxxxxxxxxxxx")
+	if got, err := cut.Resolve("a"); err != nil || got != "http://h/d/a" || cut.Text() != "http://h/d/f" {
+		t.Errorf("after the page changed: %q, %v, text %q", got, err, cut.Text())
+	}
 	// The zero Base, and a nil one, are the empty base.
 	for _, b := range []*Base{{}, nil} {
 		for _, reference := range []string{"a", "/a", "//a", "x://a"} {
@@ -282,6 +327,27 @@ func TestBase(t *testing.T) {
 	again, _ := base.AppendResolve(buffer[:0], "b")
 	if &again[0] != &buffer[0] || string(again) != "http://h/d/b" {
 		t.Errorf("AppendResolve did not reuse the buffer: %q", again)
+	}
+}
+
+// An empty answer is an empty slice, never nil, from both bytes forms (nil
+// is an error's); a batch of empty references is answered too.
+func TestEmptyAnswers(t *testing.T) {
+	one, err1 := ResolveBytes(nil, []byte("xx"))
+	prepared, err2 := NewBase("xx").ResolveBytes(nil)
+	zero, err3 := (&Base{}).ResolveBytes([]byte{})
+	for i, answer := range [][]byte{one, prepared, zero} {
+		if answer == nil || len(answer) != 0 || err1 != nil || err2 != nil || err3 != nil {
+			t.Errorf("answer %d: %#v, errors %v %v %v", i, answer, err1, err2, err3)
+		}
+	}
+	if failed, err := NewBase("xx").ResolveBytes([]byte("//a")); failed != nil || err == nil {
+		t.Errorf("a failure answered %#v, %v", failed, err)
+	}
+	for base, want := range map[string][]string{"http://h/d/f": {"http://h/d/", "http://h/d/"}, "xx": {"", ""}} {
+		if answers, err := NewBase(base).ResolveAll([]string{"", ""}); err != nil || !reflect.DeepEqual(answers, want) {
+			t.Errorf("ResolveAll of empty references against %q: %q, %v", base, answers, err)
+		}
 	}
 }
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds and tests the Go module against a fresh `cmake --install` of a native
 # build: go vet, go test (the fuzz corpus against that build's tool; a
-# skipped test fails), go test -race, the README's Go example run as a user's
+# skipped test fails), go test -race, go test with the package's C checked for
+# undefined behaviour (clang), the README's Go example run as a user's
 # module would run it, and a short benchmark run with its ratios to net/url.
 # Everything Go writes stays inside the build folder.
 #
@@ -54,6 +55,9 @@ run_tests() {
 }
 run_tests
 run_tests -race
+# Once more with the package's own C (the cgo preamble) built by clang to trap
+# on undefined behaviour; a trap needs no sanitizer runtime in the test binary.
+CC=clang CGO_CFLAGS='-g -O2 -fsanitize=undefined -fsanitize-trap=undefined' run_tests
 
 # The README's Go example, as a program of a module of its own that takes
 # this one in by a replace directive (the README's install steps), its

@@ -19,7 +19,7 @@ func Example() {
 	// Output:
 	// http://example.com/dir/img/a.png <nil>
 	// [http://example.com/dir/a http://example.com/b http://c] <nil>
-	// true absoluteurl: "//a": the base has no scheme to lend
+	// true absoluteurl: the base has no scheme to lend to the network-path reference "//a"
 	// //a
 }
 

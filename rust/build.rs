@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 //! Compiles the library's splice from the sources the crate carries in csrc/,
-//! and writes the status values of its header out as Rust constants, so that
-//! the crate names statuses as the header does and never by number.
+//! and writes the status values of its header (and the room for a message)
+//! out as Rust constants, so that the crate names them as the header does and
+//! never by number.
 use std::env;
 use std::fs;
 use std::path::PathBuf;
@@ -15,7 +16,9 @@ fn main() {
 
     let text = fs::read_to_string(&header).unwrap_or_else(|e| panic!("{}: {}", header.display(), e));
     let statuses = statuses(&text);
-    let mut constants = String::from("// The statuses of absolute_url.h, as its enumeration numbers them.\n");
+    let mut constants = String::from(
+        "// The statuses of absolute_url.h, as its enumeration numbers them, and its message room.\n",
+    );
     // The C side checks every value read here against its own enumeration.
     let mut checks = String::from("#include \"absolute_url.h\"\n");
     for (name, value) in &statuses {
@@ -31,6 +34,16 @@ fn main() {
         ]
         .concat();
     }
+    // The room for a message, which the crate gives the library on its stack.
+    let message_size = define(&text, "ABSOLUTE_URL_MESSAGE_SIZE");
+    constants +=
+        &["pub const ABSOLUTE_URL_MESSAGE_SIZE: usize = ", &message_size.to_string(), ";\n"].concat();
+    checks += &[
+        "static_assert(ABSOLUTE_URL_MESSAGE_SIZE == ",
+        &message_size.to_string(),
+        ", \"ABSOLUTE_URL_MESSAGE_SIZE as the crate reads it\");\n",
+    ]
+    .concat();
     // The crate keeps a prepared base in storage of this shape.
     checks.push_str(
         "static_assert(sizeof(absoluteURLBase) == sizeof(const char *) + 3 * sizeof(size_t) &&\n\
@@ -57,6 +70,16 @@ fn main() {
         build.flag("-std=c++17").flag("-fvisibility=hidden").flag("-fno-exceptions").flag("-fno-rtti");
     }
     build.compile("absolute_url_splice");
+}
+
+/// The value of `#define NAME value` in the header.
+fn define(header: &str, name: &str) -> usize {
+    let prefix = ["#define ", name, " "].concat();
+    header
+        .lines()
+        .find_map(|line| line.strip_prefix(&prefix))
+        .and_then(|value| value.trim().parse().ok())
+        .unwrap_or_else(|| panic!("absolute_url.h: no #define {} with a number", name))
 }
 
 /// The enumerators of `typedef enum absoluteURLStatus { ... }`: name and value.

@@ -69,7 +69,8 @@ valgrind=("${selftest[@]}" valgrind)
 subproject=("${selftest[@]}" git)
 coverage=("${tests[@]}" gcovr)
 lint=(git shellcheck pyflakes3 codespell clang-format cppcheck clang-tidy)
-go=(build-essential cmake pkg-config golang-go)
+# clang checks the Go package's own C for undefined behaviour.
+go=(build-essential cmake pkg-config golang-go clang)
 # The jar's tests run in a build with the native suite, which they compare with.
 java=("${tests[@]}" openjdk-17-jdk-headless junit5)
 sqlite=("${tests[@]}" libsqlite3-dev sqlite3)

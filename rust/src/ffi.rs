@@ -7,8 +7,9 @@ use std::os::raw::{c_char, c_int};
 /// `absoluteURLStatus`: a C enumeration, passed as an `int`.
 pub type Status = c_int;
 
-// ABSOLUTE_URL_OK, ABSOLUTE_URL_NO_SCHEME, ...: written by build.rs from the
-// header, whose compiler checks them; those the crate does not use stay unused.
+// ABSOLUTE_URL_OK, ABSOLUTE_URL_NO_SCHEME, ..., ABSOLUTE_URL_MESSAGE_SIZE:
+// written by build.rs from the header, whose compiler checks them; those the
+// crate does not use stay unused.
 #[allow(dead_code)]
 mod status {
     use super::Status;
@@ -49,6 +50,42 @@ extern "C" {
         kept: *mut usize,
         skipped: *mut usize,
     ) -> Status;
+    fn absoluteURLMessage(
+        buffer: *mut c_char,
+        size: usize,
+        status: Status,
+        reference: *const c_char,
+        shown_length: usize,
+        reference_length: usize,
+    ) -> usize;
+}
+
+/// The library's message for `reference` refused with `status`: one bounded
+/// line of UTF-8, written into `buffer`, of which it is the start.
+#[inline]
+pub fn message<'a>(
+    buffer: &'a mut [u8; ABSOLUTE_URL_MESSAGE_SIZE],
+    status: Status,
+    reference: &[u8],
+) -> &'a [u8] {
+    // SAFETY: the buffer is valid for writes of all its bytes, which hold any
+    // message and its NUL; the reference is a live slice passed with its
+    // length, as both the bytes shown and the whole (the function reads at
+    // most its head). Nothing is kept after the call, and no heap storage is
+    // requested.
+    let length = unsafe {
+        absoluteURLMessage(
+            buffer.as_mut_ptr().cast(),
+            buffer.len(),
+            status,
+            reference.as_ptr().cast(),
+            reference.len(),
+            reference.len(),
+        )
+    };
+    // The length is always below the size; a library that answered otherwise
+    // gives an empty message rather than a read past the buffer.
+    buffer.get(..length).unwrap_or_default()
 }
 
 /// What an answer is made of: the first `kept` bytes of the base, then the

@@ -92,39 +92,27 @@ impl Error {
     }
 }
 
-/// The reference quoted: as a Rust string literal when it is UTF-8, as a byte
-/// string literal otherwise.
-struct Quoted<'a>(&'a [u8]);
-
-impl fmt::Display for Quoted<'_> {
-    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        match std::str::from_utf8(self.0) {
-            Ok(text) => write!(f, "{:?}", text),
-            Err(_) => write!(f, "b\"{}\"", self.0.escape_ascii()),
-        }
-    }
-}
-
+/// The library's message, which every face of it gives: what the base lacks
+/// and the reference, bounded (its head, and its length when cut) and escaped
+/// to one line of UTF-8. The whole reference stays in the error.
 impl fmt::Display for Error {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        match self {
-            Error::NoScheme { reference } => {
-                write!(
+        let status = match self {
+            Error::NoScheme { .. } => ffi::ABSOLUTE_URL_NO_SCHEME,
+            Error::NoHost { .. } => ffi::ABSOLUTE_URL_NO_HOST,
+            Error::Internal { status, .. } => {
+                let mut buffer = [0; ffi::ABSOLUTE_URL_MESSAGE_SIZE];
+                let text = ffi::message(&mut buffer, *status, b"");
+                return write!(
                     f,
-                    "the base has no scheme to lend to the network-path reference {}",
-                    Quoted(reference)
-                )
+                    "the C library answered status {} ({}), which this crate cannot use",
+                    status,
+                    String::from_utf8_lossy(text)
+                );
             }
-            Error::NoHost { reference } => {
-                write!(f, "the base has no host to lend to the absolute-path reference {}", Quoted(reference))
-            }
-            Error::Internal { reference, status } => write!(
-                f,
-                "the C library answered status {} for the reference {}, which this crate cannot use",
-                status,
-                Quoted(reference)
-            ),
-        }
+        };
+        let mut buffer = [0; ffi::ABSOLUTE_URL_MESSAGE_SIZE];
+        f.write_str(&String::from_utf8_lossy(ffi::message(&mut buffer, status, self.reference())))
     }
 }
 
@@ -355,7 +343,7 @@ mod tests {
         assert_eq!(error, Error::Internal { reference: b"a".to_vec(), status: 99 });
         assert_eq!(
             error.to_string(),
-            "the C library answered status 99 for the reference \"a\", which this crate cannot use"
+            "the C library answered status 99 (unknown status), which this crate cannot use"
         );
         // Parts beyond the inputs, or inside a character.
         for (kept, skipped) in [(9, 0), (0, 5), (2, 0), (usize::MAX, usize::MAX)] {

@@ -16,7 +16,7 @@ fn a_base_that_cannot_lend_is_an_error_that_names_and_keeps_the_reference() {
             "/a\n",
             "/xx/yy",
             Error::NoHost { reference: b"/a\n".to_vec() },
-            "the base has no host to lend to the absolute-path reference \"/a\\n\"",
+            "the base has no host to lend to the absolute-path reference \"/a\\x0a\"",
         ),
         (
             "//é",
@@ -40,15 +40,43 @@ fn a_base_that_cannot_lend_is_an_error_that_names_and_keeps_the_reference() {
         );
         assert_eq!(Base::new(base).resolve_fallback(reference), reference);
     }
-    // Bytes that are not UTF-8 are named as a byte string.
+    // Bytes that are not UTF-8 are named in valid UTF-8, each as \xHH.
     let error = resolve_bytes(b"//\xff\x00", b"x").unwrap_err();
     assert_eq!(
         error.to_string(),
-        "the base has no scheme to lend to the network-path reference b\"//\\xff\\x00\""
+        "the base has no scheme to lend to the network-path reference \"//\\xff\\x00\""
     );
     assert_eq!(error.reference(), b"//\xff\x00");
     let boxed: Box<dyn std::error::Error + Send + Sync> = Box::new(error);
     assert!(boxed.to_string().contains("no scheme"));
+}
+
+#[test]
+fn the_message_names_a_long_reference_by_its_head_and_the_error_keeps_it_whole() {
+    let long = format!("//{}", "\u{e9}".repeat(5 << 20)); // ten megabytes and two
+    let head = format!("//{}", "\u{e9}".repeat(49)); // the head, cut where a character ends
+    let want = format!(
+        "the base has no scheme to lend to the network-path reference \"{}\"... ({} bytes)",
+        head,
+        long.len()
+    );
+    for error in [
+        resolve(&long, "xx").unwrap_err(),
+        resolve_bytes(long.as_bytes(), b"xx").unwrap_err(),
+        Base::new("xx").resolve(&long).unwrap_err(),
+    ] {
+        assert_eq!(error.to_string(), want);
+        assert!(error.to_string().len() <= 1024);
+        assert!(error.reference() == long.as_bytes(), "the error's reference is not the whole reference");
+    }
+    // Ten megabytes that are not UTF-8: still a short line of it.
+    let mut bytes = b"/".to_vec();
+    bytes.resize(10 << 20, 0xff);
+    let error = Base::new("/no/host").resolve_bytes(&bytes).unwrap_err();
+    let message = error.to_string();
+    assert!(message.len() <= 1024 && !message.contains('\n'), "{}", message);
+    assert!(message.ends_with("\\xff\"... (10485760 bytes)"), "{}", message);
+    assert!(error.into_reference() == bytes);
 }
 
 #[test]

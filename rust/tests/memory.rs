@@ -1,15 +1,29 @@
 // SPDX-License-Identifier: MIT
 //! A million resolutions keep nothing: every byte the crate requests is
-//! returned, and what is live at once stays small. The one test of this file
-//! counts through the global allocator, so it runs alone.
+//! returned, and what is live at once stays small. The global allocator
+//! counts per thread, so that only the calls of the test's own thread are
+//! counted, whatever the test runner or another thread holds meanwhile.
 use absolute_url::{Base, Error};
 use std::alloc::{GlobalAlloc, Layout, System};
-use std::sync::atomic::{AtomicUsize, Ordering};
+use std::cell::Cell;
+use std::sync::{Arc, Barrier};
 
 struct Counting;
 
-static LIVE: AtomicUsize = AtomicUsize::new(0);
-static PEAK: AtomicUsize = AtomicUsize::new(0);
+thread_local! {
+    // Without a destructor to register, reading them requests no storage,
+    // so the allocator may use them.
+    static LIVE: Cell<isize> = Cell::new(0);
+    static PEAK: Cell<isize> = Cell::new(0);
+}
+
+fn add(bytes: isize) {
+    // A thread being torn down may have lost its counters: it is not counted.
+    let _ = LIVE.try_with(|live| {
+        live.set(live.get() + bytes);
+        let _ = PEAK.try_with(|peak| peak.set(peak.get().max(live.get())));
+    });
+}
 
 // SAFETY: every request goes to the system allocator as it came; the counters
 // are only added to and taken from.
@@ -17,15 +31,14 @@ unsafe impl GlobalAlloc for Counting {
     unsafe fn alloc(&self, layout: Layout) -> *mut u8 {
         let block = System.alloc(layout);
         if !block.is_null() {
-            let live = LIVE.fetch_add(layout.size(), Ordering::SeqCst) + layout.size();
-            PEAK.fetch_max(live, Ordering::SeqCst);
+            add(layout.size() as isize);
         }
         block
     }
 
     unsafe fn dealloc(&self, block: *mut u8, layout: Layout) {
         System.dealloc(block, layout);
-        LIVE.fetch_sub(layout.size(), Ordering::SeqCst);
+        add(-(layout.size() as isize));
     }
 }
 
@@ -37,8 +50,23 @@ fn a_million_calls_return_every_byte() {
     let references = ["img/a.png", "/abs/path", "//cdn.example.net/lib.js", "https://other.org/x", "::a", ""];
     let mut out = String::with_capacity(64);
     let mut bytes = Vec::with_capacity(64);
-    let start = LIVE.load(Ordering::SeqCst);
-    PEAK.store(start, Ordering::SeqCst);
+    // Another thread takes storage while the calls run, and holds it until
+    // they are counted, as a test runner's own threads may: it is not theirs.
+    let steps = Arc::new(Barrier::new(2));
+    let neighbour = {
+        let steps = Arc::clone(&steps);
+        std::thread::spawn(move || {
+            steps.wait();
+            let held = vec![1u8; 4096];
+            steps.wait();
+            steps.wait();
+            drop(held);
+        })
+    };
+    let start = LIVE.with(Cell::get);
+    PEAK.with(|peak| peak.set(start));
+    steps.wait();
+    steps.wait();
     {
         let base = Base::new("http://example.com/dir/sub/page.html?x=1");
         let bare = Base::new("xx");
@@ -56,8 +84,10 @@ fn a_million_calls_return_every_byte() {
             }
         }
     }
-    let peak = PEAK.load(Ordering::SeqCst) - start;
-    assert_eq!(LIVE.load(Ordering::SeqCst), start, "bytes left live after a million calls");
+    let (live, peak) = (LIVE.with(Cell::get), PEAK.with(Cell::get) - start);
+    steps.wait();
+    neighbour.join().unwrap();
+    assert_eq!(live, start, "bytes left live after a million calls");
     assert!(peak < 1024, "{} bytes live at once", peak);
     assert_eq!(out.capacity(), 64, "the reused buffer grew");
 }

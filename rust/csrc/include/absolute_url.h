@@ -117,6 +117,41 @@ typedef enum absoluteURLStatus {
  * outside the enumeration is named as unknown). */
 ABSOLUTE_URL_API const char *absoluteURLStatusText(absoluteURLStatus status);
 
+/* The most bytes of a reference that absoluteURLMessage shows, and room for
+ * any message it writes, its NUL included. */
+#define ABSOLUTE_URL_MESSAGE_SHOWN 100
+#define ABSOLUTE_URL_MESSAGE_SIZE 512
+
+/*
+ * The message for a reference that its base cannot serve, the one text every
+ * face gives: for ABSOLUTE_URL_NO_SCHEME and ABSOLUTE_URL_NO_HOST what the
+ * base lacks and the reference named,
+ *
+ *     the base has no scheme to lend to the network-path reference "//a"
+ *
+ * and for any other status its absoluteURLStatusText. It is one line of valid
+ * UTF-8 whatever the reference holds, and bounded: the name shows at most the
+ * first ABSOLUTE_URL_MESSAGE_SHOWN bytes, cut where a character ends, between
+ * double quotes, with '"' and '\' after a backslash and each byte that is not
+ * part of a printable character (controls, DEL, C1 controls, U+2028 and
+ * U+2029, bytes that are not well-formed UTF-8) as \xHH; a cut name is
+ * followed by "..." and the reference's length in bytes:
+ *
+ *     ... reference "/aaaa...aaaa"... (10485760 bytes)
+ *
+ * `reference` holds the first `shownLength` bytes of a reference of
+ * `referenceLength` bytes: all of them, or, for a caller that converts only
+ * the start of a long text, at least ABSOLUTE_URL_MESSAGE_SHOWN + 3. Returns
+ * the message's length without its NUL, always below
+ * ABSOLUTE_URL_MESSAGE_SIZE; the message and its NUL are written only when
+ * size > that length (a buffer of ABSOLUTE_URL_MESSAGE_SIZE bytes always
+ * holds it), and otherwise, when size > 0, the buffer holds an empty string.
+ * Requests no heap storage.
+ */
+ABSOLUTE_URL_API size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
+                                           const char *reference, size_t shownLength,
+                                           size_t referenceLength);
+
 /*
  * Resolves `reference` against `base`. On ABSOLUTE_URL_OK, `*result` is a new
  * NUL-terminated string of the answer, from one heap request of exactly its

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The status-returning forms: each is the shared splice, planned and then
-// delivered, with nothing printed.
+// delivered, with nothing printed; and the message that names a reference
+// they cannot resolve.
 #include "absolute_url.h"
 
 #include "splice.h"
@@ -88,7 +89,125 @@ CORE_NOINLINE absoluteURLStatus planPreparedAnyLength(const absoluteURLBase *pre
     return parts(planPrepared(prepared, reference, length), reference, kept, skipped);
 }
 
+// The length of the well-formed UTF-8 character that starts at `at`, of
+// `left` bytes, or 0 when its bytes are none: no overlong form, no encoded
+// surrogate, nothing past U+10FFFF.
+std::size_t characterLength(const unsigned char *at, std::size_t left) {
+    const unsigned lead = at[0];
+    if (lead < 0x80)
+        return 1;
+    std::size_t length;
+    unsigned low = 0x80, high = 0xbf; // the second byte's range
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : low;
+        high = lead == 0xed ? 0x9f : high;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : low;
+        high = lead == 0xf4 ? 0x8f : high;
+    } else {
+        return 0;
+    }
+    if (left < length || at[1] < low || at[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((at[i] & 0xc0) != 0x80)
+            return 0;
+    return length;
+}
+
+// Whether a well-formed character is shown as it stands: not a control (C0,
+// DEL, C1) and not a line or paragraph separator, so that a message stays
+// one line wherever it is read.
+bool printable(const unsigned char *at, std::size_t length) {
+    switch (length) {
+    case 1:
+        return at[0] >= 0x20 && at[0] != 0x7f;
+    case 2:
+        return !(at[0] == 0xc2 && at[1] < 0xa0);
+    case 3:
+        return !(at[0] == 0xe2 && at[1] == 0x80 && (at[2] == 0xa8 || at[2] == 0xa9));
+    default:
+        return true;
+    }
+}
+
+// A message built in a fixed buffer that every message fits.
+struct MessageText {
+    char text[ABSOLUTE_URL_MESSAGE_SIZE];
+    std::size_t length = 0;
+
+    void add(const char *bytes, std::size_t count) {
+        std::memcpy(text + length, bytes, count);
+        length += count;
+    }
+    void add(const char *string) { add(string, std::strlen(string)); }
+    void addHex(unsigned byte) {
+        static const char digits[] = "0123456789abcdef";
+        const char escape[] = {'\\', 'x', digits[byte >> 4], digits[byte & 0xf]};
+        add(escape, sizeof escape);
+    }
+    void addNumber(std::size_t number) {
+        char digits[24];
+        std::size_t at = sizeof digits;
+        do {
+            digits[--at] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        add(digits + at, sizeof digits - at);
+    }
+    // The reference's head, quoted, escaped, and cut where a character ends.
+    void addName(const unsigned char *reference, std::size_t shown, std::size_t total) {
+        std::size_t used = 0;
+        add("\"", 1);
+        while (used < shown) {
+            const std::size_t character = characterLength(reference + used, shown - used);
+            const std::size_t bytes = character == 0 ? 1 : character;
+            if (used + bytes > ABSOLUTE_URL_MESSAGE_SHOWN)
+                break;
+            const unsigned lead = reference[used];
+            if (character != 0 && printable(reference + used, character)) {
+                if (lead == '"' || lead == '\\')
+                    add("\\", 1);
+                add(reinterpret_cast<const char *>(reference + used), character);
+            } else {
+                for (std::size_t i = 0; i < bytes; ++i)
+                    addHex(reference[used + i]);
+            }
+            used += bytes;
+        }
+        add("\"", 1);
+        if (used < total) {
+            add("... (");
+            addNumber(total);
+            add(" bytes)");
+        }
+    }
+};
+
 } // namespace
+
+size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
+                          const char *reference, size_t shownLength, size_t referenceLength) {
+    MessageText message;
+    message.add(absoluteURLStatusText(status));
+    if (status == ABSOLUTE_URL_NO_SCHEME || status == ABSOLUTE_URL_NO_HOST) {
+        message.add(status == ABSOLUTE_URL_NO_SCHEME ? " to the network-path reference "
+                                                     : " to the absolute-path reference ");
+        const std::size_t shown = shownLength < referenceLength ? shownLength : referenceLength;
+        message.addName(reinterpret_cast<const unsigned char *>(reference), shown, referenceLength);
+    }
+    if (size > message.length) {
+        std::memcpy(buffer, message.text, message.length);
+        buffer[message.length] = '\0';
+    } else if (size > 0) {
+        buffer[0] = '\0';
+    }
+    return message.length;
+}
 
 const char *absoluteURLVersion(void) { return ABSOLUTE_URL_VERSION; }
 
