@@ -1,18 +1,34 @@
 // SPDX-License-Identifier: MIT
-//! Compiles the library's splice from the sources the crate carries in csrc/,
-//! and writes the status values of its header (and the room for a message)
-//! out as Rust constants, so that the crate names them as the header does and
-//! never by number.
+//! Compiles the library's splice, from the tree around the crate where it
+//! stands there, or from the copy a packaged crate carries in csrc/; and
+//! writes the status values of its header out as Rust constants, so that the
+//! crate names statuses as the header does and never by number.
 use std::env;
 use std::fs;
-use std::path::PathBuf;
+use std::path::{Path, PathBuf};
+
+/// Where the core's `src/` and `include/` are: the tree that holds this crate
+/// as its `rust/` folder, or else the packaged crate's own `csrc/`.
+fn core_dir(manifest: &Path) -> PathBuf {
+    let tree = manifest.parent().filter(|root| {
+        manifest.file_name() == Some("rust".as_ref()) && root.join("src").join("resolve.cpp").is_file()
+    });
+    match tree {
+        Some(root) => root.to_path_buf(),
+        None => manifest.join("csrc"),
+    }
+}
 
 fn main() {
-    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
-    let csrc = root.join("csrc");
-    let header = csrc.join("include").join("absolute_url.h");
+    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
+    let core = core_dir(&manifest);
+    let header = core.join("include").join("absolute_url.h");
     let out = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
-    println!("cargo:rerun-if-changed=csrc");
+    for dir in ["src", "include"] {
+        println!("cargo:rerun-if-changed={}", core.join(dir).display());
+    }
+    // The tests compare the core they were built with against the tree.
+    println!("cargo:rustc-env=ABSOLUTE_URL_CORE_DIR={}", core.display());
 
     let text = fs::read_to_string(&header).unwrap_or_else(|e| panic!("{}: {}", header.display(), e));
     let statuses = statuses(&text);
@@ -58,10 +74,10 @@ fn main() {
         .cpp(true)
         // The splice throws nothing and needs nothing of the C++ runtime.
         .cpp_link_stdlib(None)
-        .include(csrc.join("include"))
-        .include(csrc.join("src"))
+        .include(core.join("include"))
+        .include(core.join("src"))
         .define("ABSOLUTE_URL_BUILDING", None)
-        .file(csrc.join("src").join("resolve.cpp"))
+        .file(core.join("src").join("resolve.cpp"))
         .file(&check)
         .warnings(true);
     if build.get_compiler().is_like_msvc() {

@@ -82,7 +82,14 @@ step "cargo test"
 run_tests "$crate" tree
 
 step "the packaged crate, built and tested in a scratch folder"
-(cd "$crate" && "${cargo[@]}" package -j 4 --allow-dirty)
+# The crate is packaged from a copy in the work folder that carries the core
+# (rust/carry-core.sh), so that the tree holds one core and stays unwritten.
+stage="$work/stage"
+rm -rf "$stage"
+mkdir -p "$stage"
+cp -R "$crate/Cargo.toml" "$crate/README.md" "$crate/build.rs" "$crate/src" "$crate/tests" "$stage/"
+bash "$crate/carry-core.sh" "$stage"
+(cd "$stage" && "${cargo[@]}" package -j 4 --allow-dirty)
 version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$crate/Cargo.toml" | head -n 1)
 packaged="$work/packaged"
 rm -rf "$packaged"
@@ -90,10 +97,10 @@ mkdir -p "$packaged"
 tar -xzf "$CARGO_TARGET_DIR/package/absolute_url-$version.crate" -C "$packaged"
 packaged="$packaged/absolute_url-$version"
 # Away from the tree, the tests find the case table and the corpus through
-# ABSOLUTE_URL_SOURCE_DIR; the carried sources are compared with the tree's.
+# ABSOLUTE_URL_SOURCE_DIR; the carried core is compared with the tree's.
 (export ABSOLUTE_URL_SOURCE_DIR="$root" && run_tests "$packaged" packaged)
 
-step "the README's Rust example, against the packaged crate"
+step "the README's Rust example, against the tree's crate and the packaged one"
 example="$work/readme-example"
 mkdir -p "$example/src"
 # The first rust block of the README, and the text block after it (its output).
@@ -107,7 +114,19 @@ awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
     echo "$0: README.md has no rust block followed by a text block" >&2
     exit 1
 }
-cat >"$example/Cargo.toml" <<TOML
+# A user's project as the README says: the crate by its path, Debian's
+# crates through the README's own .cargo/config.toml, a cargo home of its own.
+mkdir -p "$example/.cargo"
+awk '/^### Rust: a path dependency/ { section = 1 }
+    section && /^```toml$/ { into = 1; next }
+    into && /^```$/ { exit }
+    into { print }' "$root/README.md" >"$example/.cargo/config.toml"
+grep -q '^directory = "/usr/share/cargo/registry"$' "$example/.cargo/config.toml" || {
+    echo "$0: the README's Rust install section has no cargo configuration block" >&2
+    exit 1
+}
+for dependency in "$crate" "$packaged"; do
+    cat >"$example/Cargo.toml" <<TOML
 [package]
 name = "readme_example"
 version = "0.0.0"
@@ -115,13 +134,15 @@ edition = "2021"
 publish = false
 
 [dependencies]
-absolute_url = { path = "$packaged" }
+absolute_url = { path = "$dependency" }
 
 [workspace]
 TOML
-(cd "$example" && "${cargo[@]}" run -q) >"$example/printed.txt"
-diff -u "$example/shown.txt" "$example/printed.txt"
-echo "the README's example prints what the README shows"
+    rm -f "$example/Cargo.lock"
+    (cd "$example" && CARGO_HOME="$work/user-cargo-home" "${cargo[@]}" run -q) >"$example/printed.txt"
+    diff -u "$example/shown.txt" "$example/printed.txt"
+    echo "the README's example, with the crate at $dependency, prints what the README shows"
+done
 
 step "benchmark"
 if [[ -n $bench ]]; then
