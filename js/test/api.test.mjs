@@ -126,6 +126,17 @@ test("non-ASCII text and lone surrogates come through code unit for code unit", 
     assert.equal(resolve(reference, "http://h/d/f"), `http://h/d/${reference}`);
     assert.equal(new Base("http://h/d/f").resolve(reference), `http://h/d/${reference}`);
   }
+  // Nor one whose low byte is '/', ':', '?' or '#' after colons, at every
+  // place of that head, the twelfth included.
+  for (let at = 0; at < 12; at++) {
+    for (const unit of ["\u012f", "\u013a", "\u013f", "\u0123", "\u2f3a"]) {
+      const reference = `${":".repeat(at)}${unit}`;
+      const want = `http://h/d/${unit}`;
+      assert.equal(resolve(reference, "http://h/d/f"), want, reference);
+      assert.equal(new Base("http://h/d/f").resolve(reference), want, reference);
+      assert.deepEqual(new Base("http://h/d/f").resolveMany(Array(RUN).fill(reference)), Array(RUN).fill(want));
+    }
+  }
   assert.equal(new Base("http://h/\u{1F600}/x?q/").resolve("\u{1F601}"), "http://h/\u{1F600}/\u{1F601}");
   // Long references take the whole image.
   const long = "abcdefghijklmnopqrstuvwxyz".repeat(40);
