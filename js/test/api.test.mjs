@@ -168,6 +168,19 @@ test("resolveMany in runs: each answer and the first error as one call each give
   assert.deepEqual([answers[2], answers[3], answers[RUN - 5]], ["a", "//a", "/b"]);
 });
 
+test("resolveMany over many runs: each run is planned from its own references", () => {
+  const base = new esm.Base("http://h/d/f");
+  // A run is at most 4096 references, of at most 65536 code units in all.
+  const tail = Array(16).fill("/b");
+  assert.deepEqual(base.resolveMany([...Array(4096).fill("a"), ...tail]).slice(4096), Array(16).fill("http://h/b"));
+  const kinds = ["a", "/b", "//c/", "?q", "::x", "../y", "é", "http://o/"];
+  const counted = Array.from({ length: 3 * 4096 + 100 }, (_, i) => kinds[i % kinds.length] + (i % 5 ? i : ""));
+  const measured = Array.from({ length: 300 }, (_, i) => kinds[i % kinds.length].padEnd(1000 + i, "p"));
+  for (const list of [counted, measured]) {
+    assert.deepEqual(base.resolveMany(list), list.map((reference) => base.resolve(reference)));
+  }
+});
+
 test("arguments of the wrong kind are a TypeError", () => {
   const { resolve, Base } = esm;
   const bytes = new Uint8Array([0x61]);
