@@ -181,6 +181,21 @@ test("resolveMany over many runs: each run is planned from its own references", 
   }
 });
 
+test("a reference of the other kind than its base is a TypeError, with fallback too", () => {
+  const { resolve, Base } = esm;
+  const bytes = (text) => new TextEncoder().encode(text);
+  // Failing and answered references, against bases that cannot serve them and that can.
+  for (const [reference, base] of [["//a", bytes("x")], ["/a", bytes("x")], ["a", bytes("http://h/")],
+    [bytes("//a"), "x"], [bytes("/a"), "x"], [bytes("a"), "http://h/"]]) {
+    for (const options of [undefined, { fallback: true }]) {
+      const forms = [() => resolve(reference, base, options), () => new Base(base).resolve(reference, options),
+        () => new Base(base).resolveMany([reference], options),
+        () => new Base(base).resolveMany(Array(RUN).fill(reference), options)];
+      for (const form of forms) assert.throws(form, TypeError, `${form} on ${reference}, ${JSON.stringify(options)}`);
+    }
+  }
+});
+
 test("arguments of the wrong kind are a TypeError", () => {
   const { resolve, Base } = esm;
   const bytes = new Uint8Array([0x61]);
