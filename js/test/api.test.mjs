@@ -4,7 +4,9 @@
 // non-ASCII text and lone surrogates kept code unit for code unit; the fuzz
 // corpus answered as the native tool answers it; the two entry points as one
 // instance; bytes copied wherever they are kept or answered; the edge of the
-// head of a reference handed over first; a Base freed.
+// head of a reference handed over first; resolveMany's runs past the first;
+// a reference of the other kind than its base refused; the error's message,
+// one bounded line, with the reference whole; a Base freed.
 //
 // ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm);
 // ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
