@@ -153,13 +153,14 @@ export function createApi(wasm) {
   };
 
   // The module's message for a reference that the base cannot serve, from
-  // the UTF-8 of its head alone (SHOWN + 3 bytes, which hold every character
-  // it can show, and the rest of the character they end in) and its whole
-  // length, so that a long reference is never converted. A lone surrogate
-  // crosses as the three bytes a character of its value would take, which
-  // the message shows escaped (U+D800 as \xed\xa0\x80): the message names
-  // the very code units of the reference, as the answers keep them. The
-  // room, made at the first failure, is the message's and then the head's.
+  // the UTF-8 of its head alone (whole characters, until there are at least
+  // the SHOWN + 3 bytes that the module asks for) and its whole length, so
+  // that a long reference is never converted. A lone surrogate crosses as the
+  // three bytes a character of its value would take, which the message shows
+  // escaped (U+D800 as \xed\xa0\x80): the message names the very code units
+  // of the reference, as the answers keep them. The room, made at the first
+  // failure, is the message's, then the head's: SHOWN + 2 bytes and one
+  // character of at most four.
   let messageAt = 0;
   const message = (status, reference) => {
     if (messageAt === 0) messageAt = allocate(MESSAGE_SIZE + SHOWN + 6);
