@@ -11,21 +11,21 @@ set(CMAKE_REQUIRED_DEFINITIONS -D_GNU_SOURCE)
 check_symbol_exists(memrchr "string.h" ABSOLUTE_URL_HAVE_MEMRCHR)
 check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 
-# The plan forms, which the JavaScript layer uses, and the prepared buffer
-# form; the allocating and one-shot buffer forms stay out (the plan forms give
-# the same answers), so that the module stays under 16 KB. The layout
-# functions (js/wasm/layout.c) tell the layer the size of a prepared base and
-# the statuses, so that it writes none of them down itself; js/wasm/plan.c
-# shapes the plan forms to the layer's crossings (a head in three words, a
-# list of references at once).
+# The plan forms and the message, which the JavaScript layer uses; the
+# allocating and buffer forms stay out (the plan forms give the same answers),
+# so that the module stays under 16 KB. The layout functions
+# (js/wasm/layout.c) tell the layer the size of a prepared base, the statuses
+# and the message's bounds, so that it writes none of them down itself;
+# js/wasm/plan.c shapes the plan forms to the layer's crossings (a head in
+# three words, a list of references at once).
 set(exports
     malloc free
     absoluteURLVersion absoluteURLStatusText absoluteURLMessage
-    absoluteURLPrepareBase absoluteURLResolvePreparedInto
+    absoluteURLPrepareBase
     absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
     absoluteURLPlanPreparedHead absoluteURLPlanPreparedMany
     absoluteURLBaseSize absoluteURLStatusOk absoluteURLStatusNoScheme absoluteURLStatusNoHost
-    absoluteURLStatusUnsettled)
+    absoluteURLStatusUnsettled absoluteURLMessageShown absoluteURLMessageSize)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
 # How the core is compiled for the module, in one place: the kernels' test

@@ -3,7 +3,9 @@
 // is the one source of answers: it is asked for the plan (how much of the
 // base to keep, how much of the reference to skip, or why it cannot lend),
 // and the answer is built here from slices of the inputs, so that each call
-// crosses into the module once and nothing is decoded on the way back.
+// crosses into the module once and nothing is decoded on the way back. The
+// message of a reference that the base cannot serve is the module's too
+// (absoluteURLMessage), read back as the UTF-8 it is.
 //
 // A string crosses as an image of one byte per UTF-16 code unit: an ASCII
 // code unit as itself, any other as 0x80. The splice decides on ASCII bytes
@@ -26,16 +28,11 @@ const HEAD = 12;
 const RUN = 4096;
 const RUN_LEAST = 16; // fewer go one by one: a run's crossing costs more
 const RUN_TEXT = 65536;
-const MESSAGES = {
-  NO_SCHEME: "the base has no scheme to lend to the network-path reference",
-  NO_HOST: "the base has no host to lend to the absolute-path reference",
-};
 
-/** The error for a reference that the base cannot serve. */
+/** The error for a reference that the base cannot serve: the module's message, the whole reference. */
 export class AbsoluteURLError extends Error {
-  constructor(code, reference) {
-    const shown = typeof reference === "string" ? JSON.stringify(reference) : `bytes(${reference.length})`;
-    super(`${MESSAGES[code]} ${shown}`);
+  constructor(code, reference, message) {
+    super(message);
     this.name = "AbsoluteURLError";
     this.code = code;
     this.reference = reference;
@@ -66,6 +63,24 @@ function fallbackOf(options) {
 // the same memory, which its owner may still change.
 const copyOf = (bytes) => new Uint8Array(bytes);
 const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The UTF-8 length of `text` from its unit `from` on: a lone surrogate takes
+// three bytes, as a character of its value would.
+function utf8Length(text, from) {
+  const count = text.length;
+  let length = 0;
+  for (let i = from; i < count; i++) {
+    const unit = text.charCodeAt(i);
+    if (unit < 0x80) length += 1;
+    else if (unit < 0x800) length += 2;
+    else if (unit < 0xdc00 && unit >= 0xd800 && i + 1 < count && (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+      length += 4;
+      i++;
+    } else length += 3;
+  }
+  return length;
+}
 
 /** The API over an instantiated module's exports. */
 export function createApi(wasm) {
@@ -74,6 +89,8 @@ export function createApi(wasm) {
   const OK = wasm.absoluteURLStatusOk();
   const UNSETTLED = wasm.absoluteURLStatusUnsettled(); // the head did not settle the reference
   const CODES = { [wasm.absoluteURLStatusNoScheme()]: "NO_SCHEME", [wasm.absoluteURLStatusNoHost()]: "NO_HOST" };
+  const SHOWN = wasm.absoluteURLMessageShown(); // bytes of a reference that a message shows at most
+  const MESSAGE_SIZE = wasm.absoluteURLMessageSize(); // room for any message, its NUL included
 
   let bytes = new Uint8Array(wasm.memory.buffer);
   let words = new Uint32Array(wasm.memory.buffer);
@@ -135,11 +152,59 @@ export function createApi(wasm) {
     return out;
   };
 
+  // The module's message for a reference that the base cannot serve, from
+  // the UTF-8 of its head alone (whole characters, until there are at least
+  // the SHOWN + 3 bytes that the module asks for) and its whole length, so
+  // that a long reference is never converted. A lone surrogate crosses as the
+  // three bytes a character of its value would take, which the message shows
+  // escaped (U+D800 as \xed\xa0\x80): the message names the very code units
+  // of the reference, as the answers keep them. The room, made at the first
+  // failure, is the message's, then the head's: SHOWN + 2 bytes and one
+  // character of at most four.
+  let messageAt = 0;
+  const message = (status, reference) => {
+    if (messageAt === 0) messageAt = allocate(MESSAGE_SIZE + SHOWN + 6);
+    const headAt = messageAt + MESSAGE_SIZE;
+    let shown = 0;
+    let length;
+    if (typeof reference === "string") {
+      const count = reference.length;
+      let i = 0;
+      while (i < count && shown < SHOWN + 3) {
+        let unit = reference.charCodeAt(i++);
+        if (unit < 0x80) {
+          bytes[headAt + shown++] = unit;
+          continue;
+        }
+        if (unit < 0x800) {
+          bytes[headAt + shown++] = 0xc0 | unit >> 6;
+        } else {
+          if ((unit & 0xfc00) === 0xd800 && i < count && (reference.charCodeAt(i) & 0xfc00) === 0xdc00) {
+            unit = 0x10000 + ((unit & 0x3ff) << 10) + (reference.charCodeAt(i++) & 0x3ff);
+            bytes[headAt + shown++] = 0xf0 | unit >> 18;
+            bytes[headAt + shown++] = 0x80 | (unit >> 12 & 0x3f);
+          } else {
+            bytes[headAt + shown++] = 0xe0 | unit >> 12;
+          }
+          bytes[headAt + shown++] = 0x80 | (unit >> 6 & 0x3f);
+        }
+        bytes[headAt + shown++] = 0x80 | (unit & 0x3f);
+      }
+      length = shown + utf8Length(reference, i);
+    } else {
+      shown = Math.min(reference.length, SHOWN + 3);
+      bytes.set(reference.subarray(0, shown), headAt);
+      length = reference.length;
+    }
+    const size = wasm.absoluteURLMessage(messageAt, MESSAGE_SIZE, status, headAt, shown, length) >>> 0;
+    return decoder.decode(bytes.subarray(messageAt, messageAt + size));
+  };
+
   // A reference the base cannot serve: itself with `fallback` (bytes as a
   // copy, as every answer is), else the error.
   const failure = (status, reference, fallback) => {
     if (fallback) return typeof reference === "string" ? reference : copyOf(reference);
-    throw new AbsoluteURLError(CODES[status], reference);
+    throw new AbsoluteURLError(CODES[status], reference, message(status, reference));
   };
 
   // A base in module memory: its prepared value, then the image of its text,

@@ -10,13 +10,19 @@ export interface ResolveOptions {
   fallback?: boolean;
 }
 
-/** A reference that the base cannot serve. */
+/**
+ * A reference that the base cannot serve. Its message is the C library's, one line of text
+ * whatever the reference holds: what the base lacks, then the reference between double quotes,
+ * at most its first 100 bytes of UTF-8 (cut where a character ends, then `...` and its length in
+ * bytes), with `\"`, `\\` and `\xHH` for each byte that is not part of a printable character
+ * (a lone surrogate as the three bytes of a character of its value, `\xed\xa0\x80` for U+D800).
+ */
 export class AbsoluteURLError extends Error {
   readonly name: "AbsoluteURLError";
   /** NO_SCHEME: a network-path reference (//host/...) against a base with no scheme;
    *  NO_HOST: an absolute-path reference (/path) against a base with no host. */
   readonly code: "NO_SCHEME" | "NO_HOST";
-  /** The reference as it was passed. */
+  /** The reference as it was passed, whole. */
   readonly reference: Text;
 }
 

@@ -4,7 +4,9 @@
 // non-ASCII text and lone surrogates kept code unit for code unit; the fuzz
 // corpus answered as the native tool answers it; the two entry points as one
 // instance; bytes copied wherever they are kept or answered; the edge of the
-// head of a reference handed over first; a Base freed.
+// head of a reference handed over first; resolveMany's runs past the first;
+// a reference of the other kind than its base refused; the error's message,
+// one bounded line, with the reference whole; a Base freed.
 //
 // ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm);
 // ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
@@ -126,6 +128,17 @@ test("non-ASCII text and lone surrogates come through code unit for code unit", 
     assert.equal(resolve(reference, "http://h/d/f"), `http://h/d/${reference}`);
     assert.equal(new Base("http://h/d/f").resolve(reference), `http://h/d/${reference}`);
   }
+  // Nor one whose low byte is '/', ':', '?' or '#' after colons, at every
+  // place of that head, the twelfth included.
+  for (let at = 0; at < 12; at++) {
+    for (const unit of ["\u012f", "\u013a", "\u013f", "\u0123", "\u2f3a"]) {
+      const reference = `${":".repeat(at)}${unit}`;
+      const want = `http://h/d/${unit}`;
+      assert.equal(resolve(reference, "http://h/d/f"), want, reference);
+      assert.equal(new Base("http://h/d/f").resolve(reference), want, reference);
+      assert.deepEqual(new Base("http://h/d/f").resolveMany(Array(RUN).fill(reference)), Array(RUN).fill(want));
+    }
+  }
   assert.equal(new Base("http://h/\u{1F600}/x?q/").resolve("\u{1F601}"), "http://h/\u{1F600}/\u{1F601}");
   // Long references take the whole image.
   const long = "abcdefghijklmnopqrstuvwxyz".repeat(40);
@@ -155,6 +168,34 @@ test("resolveMany in runs: each answer and the first error as one call each give
   list[RUN - 5] = "/b";
   const answers = unlent.resolveMany(list, { fallback: true });
   assert.deepEqual([answers[2], answers[3], answers[RUN - 5]], ["a", "//a", "/b"]);
+});
+
+test("resolveMany over many runs: each run is planned from its own references", () => {
+  const base = new esm.Base("http://h/d/f");
+  // A run is at most 4096 references, of at most 65536 code units in all.
+  const tail = Array(16).fill("/b");
+  assert.deepEqual(base.resolveMany([...Array(4096).fill("a"), ...tail]).slice(4096), Array(16).fill("http://h/b"));
+  const kinds = ["a", "/b", "//c/", "?q", "::x", "../y", "é", "http://o/"];
+  const counted = Array.from({ length: 3 * 4096 + 100 }, (_, i) => kinds[i % kinds.length] + (i % 5 ? i : ""));
+  const measured = Array.from({ length: 300 }, (_, i) => kinds[i % kinds.length].padEnd(1000 + i, "p"));
+  for (const list of [counted, measured]) {
+    assert.deepEqual(base.resolveMany(list), list.map((reference) => base.resolve(reference)));
+  }
+});
+
+test("a reference of the other kind than its base is a TypeError, with fallback too", () => {
+  const { resolve, Base } = esm;
+  const bytes = (text) => new TextEncoder().encode(text);
+  // Failing and answered references, against bases that cannot serve them and that can.
+  for (const [reference, base] of [["//a", bytes("x")], ["/a", bytes("x")], ["a", bytes("http://h/")],
+    [bytes("//a"), "x"], [bytes("/a"), "x"], [bytes("a"), "http://h/"]]) {
+    for (const options of [undefined, { fallback: true }]) {
+      const forms = [() => resolve(reference, base, options), () => new Base(base).resolve(reference, options),
+        () => new Base(base).resolveMany([reference], options),
+        () => new Base(base).resolveMany(Array(RUN).fill(reference), options)];
+      for (const form of forms) assert.throws(form, TypeError, `${form} on ${reference}, ${JSON.stringify(options)}`);
+    }
+  }
 });
 
 test("arguments of the wrong kind are a TypeError", () => {
@@ -247,6 +288,8 @@ test("the module's layout and statuses are the header's", () => {
   // Every member of a prepared base is a pointer or a size_t: 4 bytes each on wasm32.
   const members = header.match(/typedef struct absoluteURLBase \{([^}]*)\}/)[1].match(/;/g).length;
   assert.equal(wasm.absoluteURLBaseSize(), 4 * members);
+  const bound = (name) => Number(header.match(new RegExp(`#define ABSOLUTE_URL_MESSAGE_${name} (\\d+)`))[1]);
+  assert.deepEqual([wasm.absoluteURLMessageShown(), wasm.absoluteURLMessageSize()], [bound("SHOWN"), bound("SIZE")]);
 });
 
 test("the head of a reference handed over first: answers at and past its edge", () => {
@@ -296,13 +339,100 @@ test("options: fallback false throws, null and other values are a TypeError", ()
   }
 });
 
-test("the error's message quotes the reference", () => {
-  assert.throws(() => esm.resolve("//a\"b", "xx"),
-    { message: 'the base has no scheme to lend to the network-path reference "//a\\"b"', code: "NO_SCHEME" });
-  assert.throws(() => new esm.Base("x").resolve("/p"),
-    { message: 'the base has no host to lend to the absolute-path reference "/p"', code: "NO_HOST" });
-  assert.throws(() => esm.resolve(new Uint8Array([0x2f, 0x70]), new Uint8Array([0x78])),
-    { message: "the base has no host to lend to the absolute-path reference bytes(2)" });
+// The error of every entry point for a reference that the base "x" cannot
+// serve; each the same.
+function errorOf(reference) {
+  const string = typeof reference === "string";
+  const base = string ? "x" : new Uint8Array([0x78]);
+  const errors = [() => esm.resolve(reference, base), () => new esm.Base(base).resolve(reference),
+    () => new esm.Base(base).resolveMany([string ? "a" : new Uint8Array([0x61]), reference]), () => new esm.Base(base).resolveMany(Array(RUN).fill(reference))]
+    .map((call) => {
+      try {
+        call();
+      } catch (error) {
+        assert.ok(error instanceof esm.AbsoluteURLError, String(error));
+        return error;
+      }
+      assert.fail("no error");
+    });
+  for (const error of errors) {
+    assert.equal(error.reference, reference); // whole, as it was passed
+    assert.deepEqual([error.code, error.message], [errors[0].code, errors[0].message]);
+  }
+  return errors[0];
+}
+// One line of well-formed text: no controls, no line or paragraph separator,
+// no replacement character, no lone surrogate.
+const oneLine = (text) => text.isWellFormed() && !/[\0-\x1f\x7f-\x9f\u2028\u2029\ufffd]/u.test(text);
+
+test("the error's message is the module's: the reference quoted, escaped, on one line", () => {
+  const scheme = "the base has no scheme to lend to the network-path reference ";
+  const host = "the base has no host to lend to the absolute-path reference ";
+  const bytes = (...values) => new Uint8Array(values);
+  for (const [reference, message] of [
+    ["//a\"b\\", `${scheme}"//a\\"b\\\\"`],
+    ["/p", `${host}"/p"`],
+    ["/é/\u{1F600}", `${host}"/é/\u{1F600}"`],
+    ["/\t\n\u0085\u2028", `${host}"/\\x09\\x0a\\xc2\\x85\\xe2\\x80\\xa8"`],
+    // A lone surrogate as the three bytes of a character of its value.
+    ["/\ud800x\udfff", `${host}"/\\xed\\xa0\\x80x\\xed\\xbf\\xbf"`],
+    ["/\ud83d", `${host}"/\\xed\\xa0\\xbd"`],
+    [bytes(0x2f, 0x70), `${host}"/p"`],
+    // Bytes that are not UTF-8.
+    [bytes(0x2f, 0xff, 0xc3, 0x22, 0xed, 0xa0, 0x80), `${host}"/\\xff\\xc3\\"\\xed\\xa0\\x80"`],
+    [bytes(0x2f, 0x2f, 0xc3, 0xa9), `${scheme}"//é"`],
+  ]) {
+    const error = errorOf(reference);
+    assert.equal(error.message, message);
+    assert.ok(oneLine(error.message), error.message);
+  }
+  // Random code units and random bytes, short and past the bound.
+  let state = 7;
+  const next = () => (state = (state * 1664525 + 1013904223) >>> 0) >>> 16;
+  for (let round = 0; round < 300; round++) {
+    const units = Array.from({ length: round }, () => (round % 2 ? next() : next() & 0xff));
+    const text = `/${String.fromCharCode(...units)}`;
+    for (const reference of [text, Uint8Array.from([0x2f, ...units.map((unit) => unit & 0xff)])]) {
+      const { message } = errorOf(reference);
+      assert.ok(oneLine(message) && Buffer.byteLength(message) < 512, JSON.stringify(text));
+    }
+  }
+});
+
+test("the error's message is bounded; the reference is kept whole", () => {
+  const host = "the base has no host to lend to the absolute-path reference ";
+  const encode = (text) => new TextEncoder().encode(text);
+  // At most 100 bytes of the reference, cut where a character ends, then its
+  // whole length in bytes; a string's as its UTF-8 would be.
+  const a98 = "a".repeat(98);
+  for (const [reference, message] of [
+    [`/${"a".repeat(99)}`, `${host}"/${"a".repeat(99)}"`],
+    [`/${"a".repeat(100)}`, `${host}"/${"a".repeat(99)}"... (101 bytes)`],
+    [`/${a98}é`, `${host}"/${a98}"... (101 bytes)`],
+    [`/${a98}\u{1F600}${"b".repeat(1000)}`, `${host}"/${a98}"... (1103 bytes)`],
+    // A lone surrogate's bytes are shown one by one, as bytes that are not UTF-8 are.
+    [`/${a98}\ud800${"b".repeat(1000)}`, `${host}"/${a98}\\xed"... (1102 bytes)`],
+    [`/${"€".repeat(40)}`, `${host}"/${"€".repeat(33)}"... (121 bytes)`],
+  ]) {
+    assert.equal(errorOf(reference).message, message);
+  }
+  // A string and its UTF-8 give one message, wherever the bound falls in a character.
+  for (let at = 90; at < 110; at++) {
+    for (const tail of ["é€\u{1F600}", "\u{1F600}é", "€é"]) {
+      const reference = `/${"a".repeat(at)}${tail.repeat(30)}`;
+      assert.equal(errorOf(reference).message, errorOf(encode(reference)).message, reference);
+    }
+  }
+  // Ten megabytes: a short message, the reference whole.
+  const huge = `/${"\ud800".repeat(10 << 20)}`;
+  const hugeBytes = new Uint8Array(10 << 20).fill(0xff);
+  hugeBytes[0] = 0x2f;
+  for (const [reference, length] of [[huge, 3 * (10 << 20) + 1], [hugeBytes, 10 << 20]]) {
+    const error = errorOf(reference);
+    assert.ok(Buffer.byteLength(error.message) <= 1024 && oneLine(error.message), error.message);
+    assert.ok(error.message.endsWith(`"... (${length} bytes)`), error.message);
+    assert.equal(error.reference.length, reference.length);
+  }
 });
 
 test("views other than Uint8Array are a TypeError", () => {

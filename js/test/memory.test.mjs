@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The package's module memory: bounded over long loops of one-shot calls and
-// of Bases made and freed, whatever the bases; and right answers once that
+// of Bases made and freed, whatever the bases; nothing written past the room
+// the layer asked for, however its inputs grow; and right answers once that
 // memory is past 2 GiB, where a module address no longer fits a signed
 // 32-bit number. Each test runs the package's layer (api.mjs) over a module
 // instance of its own, so that it can watch that instance's memory and the
@@ -32,7 +33,72 @@ function instance() {
   return { api, addresses, memory: () => exports.memory.buffer.byteLength };
 }
 
+// A fresh instance whose every block is followed by a guard of its own:
+// `intact()` tells whether no write went past the size a block was asked for.
+function guarded() {
+  const exports = new WebAssembly.Instance(module, {}).exports;
+  const GUARD = 64;
+  const blocks = new Map();
+  const api = createApi({
+    ...exports,
+    malloc: (size) => {
+      const at = exports.malloc(size + GUARD) >>> 0;
+      if (at !== 0) {
+        new Uint8Array(exports.memory.buffer, at + size, GUARD).fill(0xa5);
+        blocks.set(at, size);
+      }
+      return at;
+    },
+    free: (at) => {
+      blocks.delete(at >>> 0);
+      exports.free(at);
+    },
+  });
+  const intact = () => [...blocks].every(([at, size]) =>
+    new Uint8Array(exports.memory.buffer, at + size, GUARD).every((byte) => byte === 0xa5));
+  return { api, intact };
+}
+
 const encode = (text) => new TextEncoder().encode(text);
+
+test("no call writes past the room it asked for, however its inputs grow", () => {
+  // Each form in a fresh instance, its inputs growing by steps small and large.
+  const sizes = [1, 13, 300, 400, 1000, 2100, 2200, 9000, 40000];
+  const forms = {
+    "resolve": (api, n) => api.resolve("x".repeat(n), "http://h/d/f"),
+    "resolve, a long base": (api, n) => api.resolve("y".repeat(n), `http://h/${"z".repeat(n)}/`),
+    "resolve of bytes": (api, n) => api.resolve(encode("x".repeat(n)), encode("http://h/")),
+    "resolve of bytes, a long base": (api, n) => api.resolve(encode("y".repeat(n)), encode(`http://h/${"z".repeat(2 * n)}/`)),
+    "Base.resolve": (api, n) => new api.Base("http://h/d/f").resolve("x".repeat(n)),
+    "Base.resolve of bytes": (api, n) => new api.Base(encode("http://h/d/f")).resolve(encode("x".repeat(n))),
+    "Base.resolveMany": (api, n) => new api.Base("http://h/d/f").resolveMany(Array(40).fill("x".repeat(n))),
+    "the message": (api, n) => assert.throws(() => api.resolve(`/${"\u{1F600}".repeat(n)}`, "x"), api.AbsoluteURLError),
+  };
+  for (const [name, call] of Object.entries(forms)) {
+    const { api, intact } = guarded();
+    for (const n of sizes) {
+      call(api, n);
+      assert.ok(intact(), `${name}, ${n} units: a write past the end of a block`);
+    }
+  }
+});
+
+test("inputs longer than the room held do not overwrite a Base made later", () => {
+  // Bytes: a reference and a base longer together than the room the last call made.
+  let { api } = instance();
+  api.resolve(encode("a".repeat(1000)), encode("http://h/"));
+  let later = new api.Base("http://example.com/dir/");
+  api.resolve(encode("y".repeat(500)), encode(`http://h/${"z".repeat(1000)}/`));
+  assert.equal(later.resolve("/a"), "http://example.com/a");
+  // A string: the first room made, in the place of a Base freed before the later one.
+  ({ api } = instance());
+  const base = new api.Base("http://h/d/f");
+  const freed = new api.Base(`http://h/${"d".repeat(250)}`);
+  later = new api.Base("http://example.com/dir/");
+  freed.free();
+  base.resolve("x".repeat(400));
+  assert.equal(later.resolve("/a"), "http://example.com/a");
+});
 
 test("a million one-shot calls with distinct bases stay within a fixed bound", () => {
   const { api, memory } = instance();
