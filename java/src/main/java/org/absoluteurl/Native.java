@@ -15,6 +15,10 @@ import java.util.Locale;
  * #skipped(long)}; a negative value is one of the constants below.
  */
 final class Native {
+    /** The library's statuses of a reference its base cannot serve. */
+    static final int STATUS_NO_SCHEME = 1;
+    static final int STATUS_NO_HOST = 2;
+
     static final long NO_SCHEME = -1;
     static final long NO_HOST = -2;
     /** The head did not settle the reference: plan it again from all of it. */
@@ -71,6 +75,16 @@ final class Native {
      */
     static native void planAll(long prepared, long[] heads, int[] lengths, Object[] references,
             long[] plans);
+
+    /**
+     * The library's message for a reference of status {@code status} that its
+     * base cannot serve, as UTF-8: from the reference's first bytes and its
+     * length, so that it stays short whatever the reference's length.
+     */
+    static native byte[] messageOfBytes(int status, byte[] reference);
+
+    /** As {@link #messageOfBytes}, from the UTF-8 of the reference's first characters. */
+    static native byte[] messageOfText(int status, String reference);
 
     /** What a plan of status {@code status} comes back as (for the tests). */
     static native long planOfStatus(int status);
