@@ -105,9 +105,22 @@ public final class AbsoluteURL {
         }
         int kept = Native.kept(plan);
         int skipped = Native.skipped(plan);
-        byte[] answer = Arrays.copyOf(base, kept + reference.length - skipped);
+        byte[] answer = Arrays.copyOf(base, answerLength(kept, reference.length, skipped));
         System.arraycopy(reference, skipped, answer, kept, reference.length - skipped);
         return answer;
+    }
+
+    /**
+     * The length of a {@code byte[]} answer, which two long inputs may take
+     * past the longest array: then an error that says so.
+     */
+    static int answerLength(int kept, int referenceLength, int skipped) {
+        long length = (long) kept + referenceLength - skipped;
+        if (length > Integer.MAX_VALUE) {
+            throw new OutOfMemoryError("absolute_url: the answer would be " + length
+                    + " bytes, longer than an array can be");
+        }
+        return (int) length;
     }
 
     /**

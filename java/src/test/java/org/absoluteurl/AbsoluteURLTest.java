@@ -209,6 +209,17 @@ class AbsoluteURLTest {
                 ByteBuffer.wrap(Native.messageOfText(Native.STATUS_NO_HOST, "/\ud800".repeat(1000))));
     }
 
+    /** A reference and a base of 1.1e9 bytes each: an answer past the longest array is an error that says so. */
+    @Test
+    void aByteAnswerLongerThanAnArrayIsAnErrorThatSaysSo() {
+        OutOfMemoryError e = assertThrows(OutOfMemoryError.class,
+                () -> AbsoluteURL.answerLength(1_100_000_000, 1_100_000_000, 0));
+        assertEquals("absolute_url: the answer would be 2200000000 bytes, longer than an array can be", e.getMessage());
+        assertThrows(OutOfMemoryError.class, () -> AbsoluteURL.answerLength(Integer.MAX_VALUE, 3, 2));
+        assertEquals(Integer.MAX_VALUE, AbsoluteURL.answerLength(Integer.MAX_VALUE - 5, 7, 2));
+        assertEquals(5, AbsoluteURL.answerLength(3, 4, 2));
+    }
+
     @Test
     void nonAsciiTextAndLoneSurrogatesComeThroughUnitForUnit() {
         String[][] rows = {
