@@ -275,6 +275,22 @@ class AbsoluteURLTest {
         }
     }
 
+    /** One unit past the head: the reference is read whole, never its head and a unit beyond it. */
+    @Test
+    void aReferenceOneUnitLongerThanTheHeadIsReadWhole() {
+        String[][] rows = {
+            {"abcdefghijklmn://", "abcdefghijklmn://"},
+            {"abcdefghijklmno:/", "http://h/d/abcdefghijklmno:/"},
+            {"abcdefghijklmnop/", "http://h/d/abcdefghijklmnop/"},
+            {"abcdefghijklmnopq", "http://h/d/abcdefghijklmnopq"},
+        };
+        Base base = new Base("http://h/d/f");
+        for (String[] row : rows) {
+            assertEquals(row[1], base.resolve(row[0]), row[0]);
+            assertEquals(row[1], base.resolveAll(new String[] {row[0]})[0], row[0]);
+        }
+    }
+
     /**
      * The answer as the one-shot plan of the whole images gives it, cut from
      * the strings: the base's first units, then the reference's last.
