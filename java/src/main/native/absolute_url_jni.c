@@ -270,8 +270,9 @@ JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfBytes(JNIEnv *
  * bytes that would encode its value, which are not UTF-8: the message shows
  * them escaped. */
 typedef struct Encoded {
-    /* Room for the shown bytes and three more whatever the character that
-     * would not fit. */
+    /* Once a character does not fit (four bytes at most), at least the
+     * ABSOLUTE_URL_MESSAGE_SHOWN + 3 bytes that absoluteURLMessage asks for
+     * are held. */
     char head[ABSOLUTE_URL_MESSAGE_SHOWN + 6];
     size_t shown;
     size_t length;
