@@ -4,7 +4,9 @@
  * images that the Java side makes of its strings (one byte per UTF-16 code
  * unit, ASCII as itself, any other unit as 0x80) or over bytes. Only the
  * plan crosses back, as one jlong (see Native.java): the answer is cut from
- * the Java strings themselves, so nothing is decoded or copied here.
+ * the Java strings themselves, so nothing is decoded or copied here. A
+ * reference that its base cannot serve crosses again for its message, which
+ * absoluteURLMessage makes from the reference's head and whole length.
  */
 #include <jni.h>
 #include <stdint.h>
@@ -22,6 +24,9 @@
 
 /* Units of a reference's head, handed over as two jlongs of eight. */
 enum { kHead = 16 };
+
+/* Code units of a reference read at a time for its message. */
+enum { kChunk = 512 };
 
 /* A prepared base and the image it borrows, in one block. */
 typedef struct PreparedBase {
@@ -230,4 +235,109 @@ JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planOfStatus(JNIEnv *env, jc
     (void)env;
     (void)type;
     return planOf((absoluteURLStatus)status, 0, 0);
+}
+
+/* The message as the bytes of its UTF-8, which Java decodes (JNI's own
+ * strings are modified UTF-8, which differs past U+FFFF). */
+static jbyteArray messageArray(JNIEnv *env, jint status, const char *head, size_t shown,
+                               size_t length) {
+    char message[ABSOLUTE_URL_MESSAGE_SIZE];
+    const size_t size =
+        absoluteURLMessage(message, sizeof message, (absoluteURLStatus)status, head, shown, length);
+    jbyteArray array = (*env)->NewByteArray(env, (jsize)size);
+    if (array != NULL)
+        (*env)->SetByteArrayRegion(env, array, 0, (jsize)size, (const jbyte *)message);
+    return array;
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfBytes(JNIEnv *env, jclass type,
+                                                                        jint status,
+                                                                        jbyteArray reference) {
+    (void)type;
+    /* The bytes the message may show, and the three that tell where the
+     * character at its bound ends. */
+    char head[ABSOLUTE_URL_MESSAGE_SHOWN + 3];
+    const jsize length = (*env)->GetArrayLength(env, reference);
+    const jsize shown = length < (jsize)sizeof head ? length : (jsize)sizeof head;
+    (*env)->GetByteArrayRegion(env, reference, 0, shown, (jbyte *)head);
+    if ((*env)->ExceptionCheck(env))
+        return NULL;
+    return messageArray(env, status, head, (size_t)shown, (size_t)length);
+}
+
+/* The UTF-8 of a string's code units as far as its head holds whole
+ * characters, and the length of all of it. A lone surrogate is the three
+ * bytes that would encode its value, which are not UTF-8: the message shows
+ * them escaped. */
+typedef struct Encoded {
+    /* Once a character does not fit (four bytes at most), at least the
+     * ABSOLUTE_URL_MESSAGE_SHOWN + 3 bytes that absoluteURLMessage asks for
+     * are held. */
+    char head[ABSOLUTE_URL_MESSAGE_SHOWN + 6];
+    size_t shown;
+    size_t length;
+    int full;
+} Encoded;
+
+static void encode(Encoded *out, uint32_t point) {
+    char bytes[4];
+    size_t size;
+    if (point < 0x80) {
+        bytes[0] = (char)point;
+        size = 1;
+    } else if (point < 0x800) {
+        bytes[0] = (char)(0xc0 | (point >> 6));
+        bytes[1] = (char)(0x80 | (point & 0x3f));
+        size = 2;
+    } else if (point < 0x10000) {
+        bytes[0] = (char)(0xe0 | (point >> 12));
+        bytes[1] = (char)(0x80 | ((point >> 6) & 0x3f));
+        bytes[2] = (char)(0x80 | (point & 0x3f));
+        size = 3;
+    } else {
+        bytes[0] = (char)(0xf0 | (point >> 18));
+        bytes[1] = (char)(0x80 | ((point >> 12) & 0x3f));
+        bytes[2] = (char)(0x80 | ((point >> 6) & 0x3f));
+        bytes[3] = (char)(0x80 | (point & 0x3f));
+        size = 4;
+    }
+    out->length += size;
+    if (out->full || out->shown + size > sizeof out->head) {
+        out->full = 1; /* the head ends at a character's end */
+        return;
+    }
+    memcpy(out->head + out->shown, bytes, size);
+    out->shown += size;
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfText(JNIEnv *env, jclass type,
+                                                                       jint status,
+                                                                       jstring reference) {
+    (void)type;
+    Encoded out = {.shown = 0, .length = 0, .full = 0};
+    const jsize length = (*env)->GetStringLength(env, reference);
+    jchar units[kChunk];
+    uint32_t high = 0; /* a high surrogate waiting for its low one */
+    for (jsize from = 0; from < length; from += kChunk) {
+        const jsize count = length - from < kChunk ? length - from : kChunk;
+        (*env)->GetStringRegion(env, reference, from, count, units);
+        if ((*env)->ExceptionCheck(env))
+            return NULL;
+        for (jsize i = 0; i < count; i++) {
+            const uint32_t unit = units[i];
+            if (high != 0 && unit >= 0xdc00 && unit <= 0xdfff) {
+                encode(&out, 0x10000 + ((high - 0xd800) << 10) + (unit - 0xdc00));
+                high = 0;
+                continue;
+            }
+            if (high != 0)
+                encode(&out, high);
+            high = unit >= 0xd800 && unit <= 0xdbff ? unit : 0;
+            if (high == 0)
+                encode(&out, unit);
+        }
+    }
+    if (high != 0)
+        encode(&out, high);
+    return messageArray(env, status, out.head, out.shown, out.length);
 }

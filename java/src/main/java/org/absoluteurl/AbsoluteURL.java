@@ -96,14 +96,31 @@ public final class AbsoluteURL {
         Objects.requireNonNull(base, "base");
         long plan = Native.planOnce(reference, reference.length, base, base.length);
         if (plan < 0) {
-            failure(plan, new String(reference, StandardCharsets.ISO_8859_1), fallback);
+            AbsoluteURLException.Kind kind = kindOf(plan);
+            if (!fallback) {
+                throw new AbsoluteURLException(kind, new String(reference, StandardCharsets.ISO_8859_1),
+                        new String(Native.messageOfBytes(statusOf(kind), reference), StandardCharsets.UTF_8));
+            }
             return reference.clone();
         }
         int kept = Native.kept(plan);
         int skipped = Native.skipped(plan);
-        byte[] answer = Arrays.copyOf(base, kept + reference.length - skipped);
+        byte[] answer = Arrays.copyOf(base, answerLength(kept, reference.length, skipped));
         System.arraycopy(reference, skipped, answer, kept, reference.length - skipped);
         return answer;
+    }
+
+    /**
+     * The length of a {@code byte[]} answer, which two long inputs may take
+     * past the longest array: then an error that says so.
+     */
+    static int answerLength(int kept, int referenceLength, int skipped) {
+        long length = (long) kept + referenceLength - skipped;
+        if (length > Integer.MAX_VALUE) {
+            throw new OutOfMemoryError("absolute_url: the answer would be " + length
+                    + " bytes, longer than an array can be");
+        }
+        return (int) length;
     }
 
     /**
@@ -111,20 +128,28 @@ public final class AbsoluteURL {
      * the exception; a plan this layer does not understand is an internal error.
      */
     static String failure(long plan, String reference, boolean fallback) {
-        AbsoluteURLException.Kind kind;
-        if (plan == Native.NO_SCHEME) {
-            kind = AbsoluteURLException.Kind.NO_SCHEME;
-        } else if (plan == Native.NO_HOST) {
-            kind = AbsoluteURLException.Kind.NO_HOST;
-        } else if (plan <= Native.UNKNOWN) {
-            throw new IllegalStateException("absolute_url: the library answered the unknown status "
-                    + (Native.UNKNOWN - plan));
-        } else {
-            throw new IllegalStateException("absolute_url: the library's plan " + plan + " is not understood");
-        }
+        AbsoluteURLException.Kind kind = kindOf(plan);
         if (fallback) {
             return reference;
         }
-        throw new AbsoluteURLException(kind, reference);
+        throw new AbsoluteURLException(kind, reference,
+                new String(Native.messageOfText(statusOf(kind), reference), StandardCharsets.UTF_8));
+    }
+
+    private static AbsoluteURLException.Kind kindOf(long plan) {
+        if (plan == Native.NO_SCHEME) {
+            return AbsoluteURLException.Kind.NO_SCHEME;
+        } else if (plan == Native.NO_HOST) {
+            return AbsoluteURLException.Kind.NO_HOST;
+        } else if (plan <= Native.UNKNOWN) {
+            throw new IllegalStateException("absolute_url: the library answered the unknown status "
+                    + (Native.UNKNOWN - plan));
+        }
+        throw new IllegalStateException("absolute_url: the library's plan " + plan + " is not understood");
+    }
+
+    /** The library's status of a kind of failure. */
+    private static int statusOf(AbsoluteURLException.Kind kind) {
+        return kind == AbsoluteURLException.Kind.NO_SCHEME ? Native.STATUS_NO_SCHEME : Native.STATUS_NO_HOST;
     }
 }

@@ -16,11 +16,12 @@ public final class AbsoluteURLException extends RuntimeException {
     private final Kind kind;
     private final String reference;
 
-    AbsoluteURLException(Kind kind, String reference) {
-        super((kind == Kind.NO_SCHEME
-                ? "the base has no scheme to lend to the network-path reference "
-                : "the base has no host to lend to the absolute-path reference ")
-                + quoted(reference));
+    /**
+     * The message, the library's: what the base lacks and the reference,
+     * quoted, escaped to one line and cut to its first hundred bytes.
+     */
+    AbsoluteURLException(Kind kind, String reference, String message) {
+        super(message);
         this.kind = kind;
         this.reference = reference;
     }
@@ -31,25 +32,10 @@ public final class AbsoluteURLException extends RuntimeException {
     }
 
     /**
-     * The reference that could not be resolved; for the {@code byte[]} forms,
-     * its bytes as the characters U+0000 to U+00FF, one a byte.
+     * The reference that could not be resolved, whole; for the {@code byte[]}
+     * forms, its bytes as the characters U+0000 to U+00FF, one a byte.
      */
     public String reference() {
         return reference;
-    }
-
-    private static String quoted(String text) {
-        StringBuilder out = new StringBuilder(text.length() + 2).append('"');
-        for (int i = 0; i < text.length(); i++) {
-            char c = text.charAt(i);
-            if (c == '"' || c == '\\') {
-                out.append('\\').append(c);
-            } else if (c < 0x20 || c == 0x7f) {
-                out.append(String.format("\\u%04x", (int) c));
-            } else {
-                out.append(c);
-            }
-        }
-        return out.append('"').toString();
     }
 }

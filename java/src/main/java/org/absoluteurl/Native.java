@@ -15,6 +15,10 @@ import java.util.Locale;
  * #skipped(long)}; a negative value is one of the constants below.
  */
 final class Native {
+    /** The library's statuses of a reference its base cannot serve. */
+    static final int STATUS_NO_SCHEME = 1;
+    static final int STATUS_NO_HOST = 2;
+
     static final long NO_SCHEME = -1;
     static final long NO_HOST = -2;
     /** The head did not settle the reference: plan it again from all of it. */
@@ -72,23 +76,39 @@ final class Native {
     static native void planAll(long prepared, long[] heads, int[] lengths, Object[] references,
             long[] plans);
 
+    /**
+     * The library's message for a reference of status {@code status} that its
+     * base cannot serve, as UTF-8: from the reference's first bytes and its
+     * length, so that it stays short whatever the reference's length.
+     */
+    static native byte[] messageOfBytes(int status, byte[] reference);
+
+    /** As {@link #messageOfBytes}, from the UTF-8 of the reference's first characters. */
+    static native byte[] messageOfText(int status, String reference);
+
     /** What a plan of status {@code status} comes back as (for the tests). */
     static native long planOfStatus(int status);
 
-    /** Loads the library from java.library.path, or else from the jar. */
+    /**
+     * Loads the library from java.library.path, or else from the jar; an
+     * error that says why, with the first cause kept.
+     */
     private static void load() {
+        UnsatisfiedLinkError fromPath;
         try {
             System.loadLibrary(LIBRARY);
             return;
-        } catch (UnsatisfiedLinkError notOnPath) {
-            // The jar's own copy, then.
+        } catch (UnsatisfiedLinkError e) {
+            fromPath = e; // not there, or loaded by another class loader: the jar's own copy, then
         }
         String platform = platform();
         String name = System.mapLibraryName(LIBRARY);
         try (InputStream in = Native.class.getResourceAsStream("native/" + platform + "/" + name)) {
             if (in == null) {
-                throw new UnsatisfiedLinkError("absolute_url: the jar holds no library for "
-                        + platform + ", and java.library.path none named " + LIBRARY);
+                UnsatisfiedLinkError error = new UnsatisfiedLinkError("absolute_url: the jar holds no library for "
+                        + platform + ", and " + LIBRARY + " from java.library.path failed: " + fromPath.getMessage());
+                error.initCause(fromPath);
+                throw error;
             }
             // A folder only this user may enter; the library is gone from it
             // as soon as it is loaded (the mapping stays).
@@ -98,6 +118,16 @@ final class Native {
             try {
                 Files.copy(in, file);
                 System.load(file.toString());
+            } catch (UnsatisfiedLinkError e) {
+                // The path in the loader's own message is deleted by now: name
+                // the folder, and the ways out of one that forbids mapping code.
+                UnsatisfiedLinkError error = new UnsatisfiedLinkError("absolute_url: cannot load the jar's library"
+                        + " unpacked into the temporary folder " + folder.getParent() + " (" + e.getMessage()
+                        + "); where that folder is mounted noexec, set java.io.tmpdir to a folder that allows"
+                        + " loading libraries, or put " + name + " in a folder on java.library.path");
+                error.initCause(e);
+                error.addSuppressed(fromPath);
+                throw error;
             } finally {
                 Files.deleteIfExists(file);
                 Files.deleteIfExists(folder);

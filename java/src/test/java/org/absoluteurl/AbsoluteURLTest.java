@@ -8,6 +8,8 @@ import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.nio.ByteBuffer;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.LinkedHashMap;
@@ -124,9 +126,98 @@ class AbsoluteURLTest {
         assertEquals(AbsoluteURLException.Kind.NO_SCHEME, e.kind());
         assertEquals("//a", e.reference());
         assertEquals("the base has no scheme to lend to the network-path reference \"//a\"", e.getMessage());
-        assertEquals("the base has no host to lend to the absolute-path reference \"/a\\u000a\"",
+        assertEquals("the base has no host to lend to the absolute-path reference \"/a\\x0a\"",
                 assertThrows(AbsoluteURLException.class, () -> new Base("/x/y").resolve("/a\n")).getMessage());
         assertTrue(AbsoluteURL.version().matches("[0-9]+\\.[0-9]+\\.[0-9]+"), AbsoluteURL.version());
+    }
+
+    private static final String NO_HOST = "the base has no host to lend to the absolute-path reference ";
+
+    /** The failures of every form on one reference against a base without a host. */
+    private static List<AbsoluteURLException> failures(String reference) {
+        List<Executable> calls = List.of(() -> AbsoluteURL.resolve(reference, "x"),
+                () -> AbsoluteURL.resolve(reference, "x"), // against the base it prepared
+                () -> new Base("x").resolve(reference),
+                () -> new Base("x").resolveAll(new String[] {"a", reference}),
+                () -> new Base("x").resolveAll(List.of("a".repeat(20), reference)));
+        List<AbsoluteURLException> failures = new ArrayList<>();
+        for (Executable call : calls) {
+            AbsoluteURLException e = assertThrows(AbsoluteURLException.class, call);
+            assertSame(reference, e.reference(), "the reference, whole");
+            failures.add(e);
+        }
+        return failures;
+    }
+
+    /** One line of printable characters: no control, DEL, separator, surrogate or replacement. */
+    private static void assertOneLine(String message) {
+        message.codePoints().forEach(c -> assertTrue(!Character.isISOControl(c) && c != 0x2028 && c != 0x2029
+                && c != 0xfffd && Character.getType(c) != Character.SURROGATE,
+                String.format("U+%04X in %s", c, message)));
+    }
+
+    /** The message is the library's: quoted and escaped, on one line of valid UTF-8, for each form. */
+    @Test
+    void theMessageNamesTheReferenceEscapedOnOneLine() {
+        String[][] rows = {
+            {"/a\"b\\c", "\"/a\\\"b\\\\c\""},
+            {"/\t\n\r\u0000\u007f", "\"/\\x09\\x0a\\x0d\\x00\\x7f\""},
+            {"/é€\ud83d\ude00\u00a0", "\"/é€\ud83d\ude00\u00a0\""},
+            {"/\u0085\u2028\u2029", "\"/\\xc2\\x85\\xe2\\x80\\xa8\\xe2\\x80\\xa9\""},
+            // Lone surrogates, which UTF-8 cannot hold, as the bytes of their values.
+            {"/\ud800x\udc00", "\"/\\xed\\xa0\\x80x\\xed\\xb0\\x80\""},
+            {"/a\ud83d", "\"/a\\xed\\xa0\\xbd\""},
+        };
+        for (String[] row : rows) {
+            for (AbsoluteURLException e : failures(row[0])) {
+                assertEquals(NO_HOST + row[1], e.getMessage());
+                assertOneLine(e.getMessage());
+            }
+        }
+        assertEquals("the base has no scheme to lend to the network-path reference \"//\\x7f\"",
+                assertThrows(AbsoluteURLException.class, () -> new Base("/d/f").resolve("//\u007f")).getMessage());
+        // Bytes that are not UTF-8 are shown as bytes; the text as it stands.
+        byte[] bytes = {'/', (byte) 0xff, (byte) 0xc3, '(', 0x7f, (byte) 0xed, (byte) 0xa0, (byte) 0x80,
+            (byte) 0xc3, (byte) 0xa9};
+        AbsoluteURLException e = assertThrows(AbsoluteURLException.class,
+                () -> AbsoluteURL.resolve(bytes, new byte[] {'x'}));
+        assertEquals(NO_HOST + "\"/\\xff\\xc3(\\x7f\\xed\\xa0\\x80é\"", e.getMessage());
+        assertEquals(new String(bytes, StandardCharsets.ISO_8859_1), e.reference());
+    }
+
+    /** Ten megabytes the base cannot serve: a short message that gives the whole length, the reference whole. */
+    @Test
+    void aLongReferenceGivesAShortMessageAndStaysWhole() throws Exception {
+        String text = "/" + "é".repeat(5 << 20); // 10485761 bytes of UTF-8
+        for (AbsoluteURLException e : failures(text)) {
+            String message = e.getMessage();
+            assertTrue(message.getBytes(StandardCharsets.UTF_8).length <= 1024, message);
+            assertEquals(NO_HOST + "\"/" + "é".repeat(49) + "\"... (10485761 bytes)", message);
+        }
+        byte[] bytes = new byte[10 << 20];
+        Arrays.fill(bytes, (byte) 0xff);
+        bytes[0] = '/';
+        AbsoluteURLException e = assertThrows(AbsoluteURLException.class,
+                () -> AbsoluteURL.resolve(bytes, new byte[] {'x'}));
+        assertTrue(e.getMessage().length() <= 1024, e.getMessage());
+        assertTrue(e.getMessage().endsWith("\"... (10485760 bytes)"), e.getMessage());
+        assertOneLine(e.getMessage());
+        assertEquals(bytes.length, e.reference().length());
+        // The library's bytes themselves are well-formed UTF-8.
+        StandardCharsets.UTF_8.newDecoder().decode(ByteBuffer.wrap(Native.messageOfBytes(Native.STATUS_NO_HOST, bytes)));
+        StandardCharsets.UTF_8.newDecoder().decode(
+                ByteBuffer.wrap(Native.messageOfText(Native.STATUS_NO_HOST, "/\ud800".repeat(1000))));
+    }
+
+    /** A reference and a base of 1.1e9 bytes each: an answer past the longest array is an error that says so. */
+    @Test
+    void aByteAnswerLongerThanAnArrayIsAnErrorThatSaysSo() {
+        OutOfMemoryError e = assertThrows(OutOfMemoryError.class,
+                () -> AbsoluteURL.answerLength(1_100_000_000, 1_100_000_000, 0));
+        assertEquals("absolute_url: the answer would be 2200000000 bytes, longer than an array can be", e.getMessage());
+        assertThrows(OutOfMemoryError.class, () -> AbsoluteURL.answerLength(Integer.MAX_VALUE, 3, 2));
+        assertEquals(Integer.MAX_VALUE, AbsoluteURL.answerLength(Integer.MAX_VALUE - 5, 7, 2));
+        assertEquals(5, AbsoluteURL.answerLength(3, 4, 2));
     }
 
     @Test
@@ -181,6 +272,22 @@ class AbsoluteURLTest {
                 assertEquals(all[i], AbsoluteURL.resolveOrReference(reference, base), "resolve: " + shown);
                 assertEquals(all[i], AbsoluteURL.resolveOrReference(reference, base), "resolve again: " + shown);
             }
+        }
+    }
+
+    /** One unit past the head: the reference is read whole, never its head and a unit beyond it. */
+    @Test
+    void aReferenceOneUnitLongerThanTheHeadIsReadWhole() {
+        String[][] rows = {
+            {"abcdefghijklmn://", "abcdefghijklmn://"},
+            {"abcdefghijklmno:/", "http://h/d/abcdefghijklmno:/"},
+            {"abcdefghijklmnop/", "http://h/d/abcdefghijklmnop/"},
+            {"abcdefghijklmnopq", "http://h/d/abcdefghijklmnopq"},
+        };
+        Base base = new Base("http://h/d/f");
+        for (String[] row : rows) {
+            assertEquals(row[1], base.resolve(row[0]), row[0]);
+            assertEquals(row[1], base.resolveAll(new String[] {row[0]})[0], row[0]);
         }
     }
 

@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 
@@ -59,6 +60,33 @@ class MemoryTest {
         long heapGrowth = heapAfterCollection() - heap;
         long residentGrowth = residentKiB() - resident;
         assertTrue(heapGrowth < 4 << 20, "the heap grew by " + heapGrowth + " bytes");
+        assertTrue(residentGrowth < 24 << 10, "the process grew by " + residentGrowth + " KiB");
+    }
+
+    private static long batches(Base base, String[] batch, int calls) {
+        long length = 0;
+        for (int i = 0; i < calls; i++) {
+            length += base.resolveAll(batch)[i % batch.length].length();
+        }
+        return length;
+    }
+
+    /**
+     * A million batches, each with a reference that its head does not settle:
+     * what the library lists such references in is released every call.
+     */
+    @Test
+    void aMillionBatchesOfUnsettledReferencesKeepNothing() throws Exception {
+        Base base = new Base("http://h/d/f");
+        String[] batch = new String[16];
+        Arrays.fill(batch, "a");
+        batch[7] = "x".repeat(40);
+        batches(base, batch, 200_000);
+        heapAfterCollection();
+        long resident = residentKiB();
+        assertTrue(batches(base, batch, 1_000_000) > 0);
+        heapAfterCollection();
+        long residentGrowth = residentKiB() - resident;
         assertTrue(residentGrowth < 24 << 10, "the process grew by " + residentGrowth + " KiB");
     }
 }
