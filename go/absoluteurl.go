@@ -16,14 +16,15 @@
 //
 // Colons at the start of a reference are dropped from the join.
 //
-// The splice is the C library absolute_url's, reached through cgo and found
-// with pkg-config (package absolute_url). Texts are bytes: a NUL byte or text
+// The splice is the C library absolute_url's, reached through cgo: compiled
+// from the module's own sources by default, or the installed library, found
+// with pkg-config (package absolute_url), under the build tag
+// absolute_url_system. Texts are bytes: a NUL byte or text
 // that is not UTF-8 is spliced as it stands, and the answer is valid UTF-8
 // whenever both inputs are.
 package absoluteurl
 
 /*
-#cgo pkg-config: absolute_url
 #include <stddef.h>
 #include "absolute_url.h"
 

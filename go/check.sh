@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and tests the Go module against a fresh `cmake --install` of a native
-# build: go vet, go test (the fuzz corpus against that build's tool; a
-# skipped test fails), go test -race, go test with the package's C checked for
-# undefined behaviour (clang), the README's Go example run as a user's
-# module would run it, and a short benchmark run with its ratios to net/url.
-# Everything Go writes stays inside the build folder.
+# Builds and tests the Go module (go.mod at the top of the tree, the package
+# in go/): go vet, go test with the core compiled from the module's own files
+# (the fuzz corpus against the native build's tool; a skipped test fails), go
+# test -race, go test with the package's C checked for undefined behaviour
+# (clang), go test against a fresh `cmake --install` of the native build
+# (-tags absolute_url_system, through pkg-config), the README's Go example run
+# as a user's module would run it, and a short benchmark run with its ratios
+# to net/url. Everything Go writes stays inside the build folder.
 #
 #   bash go/check.sh BUILD_DIR [BENCHTIME]
 #
@@ -27,16 +29,15 @@ mkdir -p "$work"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 export GOCACHE=$work/cache GOPATH=$work/path GOMODCACHE=$work/path/pkg/mod GOENV=off GOPROXY=off \
-    GOFLAGS='' CGO_ENABLED=1 PKG_CONFIG_PATH=$prefix/lib/pkgconfig ABSOLUTE_URL_NATIVE_TOOL=$tool
-# Go's build cache does not see a C library change under the same flags (a
-# rebuilt library, another prefix): a stamp of the installed files in the
-# flags makes the package build and link afresh whenever they differ.
-stamp=$(cat "$prefix"/include/absolute_url*.h "$prefix"/lib/libabsolute_url.* | sha256sum | cut -c1-16)
-export CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$stamp"
-# The static library needs nothing beyond the C library, so the plain and
-# the static link lines are the same.
-echo "pkg-config: $(pkg-config --cflags --libs absolute_url) (static: $(pkg-config --static --libs absolute_url))"
-
+    GOFLAGS='' CGO_ENABLED=1 ABSOLUTE_URL_NATIVE_TOOL=$tool
+unset PKG_CONFIG_PATH
+# Go's build cache does not see a change in what a C file includes, nor a C
+# library rebuilt under the same flags: a stamp of the core's sources (and of
+# the installed files, for the system library) in the flags makes the package
+# build and link afresh whenever they differ.
+core_stamp=$(cat "$root"/src/* "$root"/include/* | sha256sum | cut -c1-16)
+system_stamp=$(cat "$prefix"/include/absolute_url*.h "$prefix"/lib/libabsolute_url.* | sha256sum | cut -c1-16)
+export CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$core_stamp"
 cd "$root/go"
 "$go" version
 unformatted=$(gofmt -l .)
@@ -58,10 +59,16 @@ run_tests -race
 # Once more with the package's own C (the cgo preamble) built by clang to trap
 # on undefined behaviour; a trap needs no sanitizer runtime in the test binary.
 CC=clang CGO_CFLAGS='-g -O2 -fsanitize=undefined -fsanitize-trap=undefined' run_tests
+# Against the installed library instead of the module's own core. Its static
+# library needs nothing beyond the C library, so the plain and the static
+# link lines are the same.
+echo "pkg-config: $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs absolute_url)"
+PKG_CONFIG_PATH=$prefix/lib/pkgconfig CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$system_stamp" \
+    run_tests -tags absolute_url_system
 
 # The README's Go example, as a program of a module of its own that takes
-# this one in by a replace directive (the README's install steps), its
-# output compared with the text block under it.
+# this one in by a replace directive (the README's install steps), with
+# nothing installed, its output compared with the text block under it.
 example=$work/example
 mkdir -p "$example"
 # The first go block (the quick start) and the text block after it.
@@ -72,7 +79,7 @@ awk '!done && /^```go$/ { code = 1; next } code && /^```$/ { code = 0; done = 1;
 (
     cd "$example"
     "$go" mod init example >/dev/null 2>&1
-    "$go" mod edit -require=absoluteurl@v0.0.0 -replace=absoluteurl="$root/go"
+    "$go" mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url="$root"
     "$go" run . >output.txt
 )
 if ! diff -u "$example/expected.txt" "$example/output.txt"; then

@@ -6,7 +6,7 @@ import (
 	"errors"
 	"fmt"
 
-	"absoluteurl"
+	absoluteurl "absolute-url.org/absolute_url/go"
 )
 
 func Example() {

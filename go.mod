@@ -1,0 +1,3 @@
+module absolute-url.org/absolute_url
+
+go 1.19

@@ -1,3 +1,0 @@
-module absoluteurl
-
-go 1.19
