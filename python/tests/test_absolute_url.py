@@ -285,6 +285,15 @@ def test_a_long_failing_reference_gives_a_bounded_message(reference, base):
         assert raised.value.reference is reference
 
 
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="nm -D reads ELF objects")
+def test_the_module_exports_its_entry_point_alone():
+    # The library's functions compiled into the module are its own business:
+    # exported, they would stand in for another copy's in the same process.
+    listing = subprocess.run(["nm", "-D", "--defined-only", absolute_url._native.__file__],
+                             capture_output=True, text=True, check=True).stdout
+    assert [line.split()[-1] for line in listing.splitlines()] == ["PyInit__native"]
+
+
 def test_long_str_answers_are_whole():
     # Longer than any stack buffer, with characters of every UTF-8 length.
     reference = ("é€𝄞a" * 5000) + "/x"
