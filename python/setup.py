@@ -83,12 +83,25 @@ else:
     linked = {}
     library_sources = [relative(ROOT / "src" / "resolve.cpp")]
 
+# The module exports its entry point alone: the library's functions that it
+# compiles in keep the header's default visibility, which the linker then
+# takes back (a version script for ELF linkers, an export list on macOS).
+EXPORTS = "src/exports.map"
+if sys.platform == "darwin":
+    link_args = ["-Wl,-exported_symbol,_PyInit__native"]
+elif sys.platform == "win32":
+    link_args = []
+else:
+    link_args = [f"-Wl,--version-script={HERE / EXPORTS}"]
+
 native = Extension(
     "absolute_url._native",
     # The module over the splice, and the splice itself unless it is linked.
     sources=["src/absolute_url_module.cpp", *library_sources],
+    depends=[EXPORTS],
     include_dirs=[relative(ROOT / "include"), relative(ROOT / "src")],
     extra_compile_args=compile_args,
+    extra_link_args=link_args,
     language="c++",
     **linked,
 )

@@ -417,6 +417,23 @@ TEST(CppResult, ConvertsToTrueOnlyWhenResolved) {
     EXPECT_FALSE(absolute_url::resolve("//a", "xx"));
 }
 
+// A new answer is whole at every length, on either side of the stack buffer
+// that short answers pass through: resolve and Base::resolve alike.
+TEST(CppResolve, NewAnswersAreWholeAtEveryLength) {
+    const absolute_url::Base base{"http://h/d/f"};
+    const std::size_t lengths[] = {1, 200, 240, 241, 242, 300, 5000};
+    for (const std::size_t length : lengths) {
+        const std::string reference = "img/" + std::string(length, 'r');
+        const std::string answer = "http://h/d/" + reference;
+        SCOPED_TRACE("an answer of " + std::to_string(answer.size()) + " bytes");
+        for (const absolute_url::Result &got :
+             {absolute_url::resolve(reference, "http://h/d/f"), base.resolve(reference)}) {
+            EXPECT_EQ(got.status, absolute_url::Status::ok);
+            EXPECT_EQ(got.text, answer);
+        }
+    }
+}
+
 // A Base keeps answering after its original, or what it was made from, is gone.
 TEST(CppBase, OwnsItsText) {
     std::string text = "http://h/d/f";

@@ -67,6 +67,8 @@ sdist="$work/dist/absolute_url-$version.tar.gz"
 listing=$(tar -tzf "$sdist")
 grep -qx "absolute_url-$version/csrc/src/resolve.cpp" <<<"$listing" ||
     { echo "the sdist lacks the library's sources" >&2; exit 1; }
+grep -qx "absolute_url-$version/src/exports.map" <<<"$listing" ||
+    { echo "the sdist lacks the module's export list" >&2; exit 1; }
 ls "$work/dist/absolute_url-$version-"*.whl >/dev/null
 
 mkdir -p "$work/away"

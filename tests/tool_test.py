@@ -46,26 +46,26 @@ CASES = [
     ("NUL records, long option, arguments", ["--null", BASE, "a", "b"], b"",
      b"http://h/d/a\0http://h/d/b\0", "", 0),
     ("no scheme to lend: unchanged, named, status 1", ["xx", "//a", "b"], b"",
-     b"//a\nb\n", "absolute-url: //a: the base has no scheme to lend", 1),
+     b"//a\nb\n", 'absolute-url: the base has no scheme to lend to the network-path reference "//a"\n',
+     1),
     ("no host to lend, and processing goes on", ["xx"], b"/a\nb\n", b"/a\nb\n",
-     "absolute-url: /a: the base has no host to lend", 1),
-    ("a NUL in the reference is named, quoted",
-     ["xx"], b"//a\0b\n", b"//a\0b\n", "absolute-url: '//a'$'\\000''b': the base has no scheme", 1),
+     'absolute-url: the base has no host to lend to the absolute-path reference "/a"\n', 1),
+    # The library's message names the reference: between double quotes, '"'
+    # and '\\' after a backslash, each byte that is not part of a printable
+    # character as \\xHH, so that the message is one line of UTF-8.
+    ("a NUL in the reference is named escaped",
+     ["xx"], b"//a\0b\n", b"//a\0b\n", 'reference "//a\\x00b"\n', 1),
     ("a newline in a NUL record is named on one line",
      ["-0", "xx"], b"/a\nb'c\0", b"/a\nb'c\0",
-     "absolute-url: '/a'$'\\012''b'\\''c': the base has no host to lend\n", 1),
-    # Quoted: control bytes up to 0x1f, DEL, and a space (as one word);
-    # named as they stand: '!' and '~' beside them, and bytes above DEL.
-    ("DEL is quoted", ["xx"], b"//a\x7fb\n", b"//a\x7fb\n",
-     "absolute-url: '//a'$'\\177''b': the base has no scheme", 1),
-    ("0x1f is quoted", ["xx"], b"//a\x1fb\n", b"//a\x1fb\n",
-     "absolute-url: '//a'$'\\037''b': the base has no scheme", 1),
-    ("a space is quoted as one word", ["xx"], b"//a b\n", b"//a b\n",
-     "absolute-url: '//a b': the base has no scheme", 1),
-    ("'!' and '~' are named as they stand", ["xx"], b"//a!~b\n", b"//a!~b\n",
-     "absolute-url: //a!~b: the base has no scheme", 1),
-    ("a byte above DEL is named as it stands", ["xx"], b"//a\x80b\n", b"//a\x80b\n",
-     "absolute-url: //a\ufffdb: the base has no scheme", 1),
+     'absolute-url: the base has no host to lend to the absolute-path reference "/a\\x0ab\'c"\n', 1),
+    ("DEL and 0x1f are escaped", ["xx"], b"//a\x7fb\x1f\n", b"//a\x7fb\x1f\n",
+     'reference "//a\\x7fb\\x1f"\n', 1),
+    ("quotes and backslashes are escaped", ["xx"], b'//a"b\\c\n', b'//a"b\\c\n',
+     'reference "//a\\"b\\\\c"\n', 1),
+    ("a space, '!', '~' and UTF-8 are named as they stand", ["xx"], "//a !~é€\n".encode(),
+     "//a !~é€\n".encode(), 'reference "//a !~é€"\n', 1),
+    ("a byte that is not UTF-8 is escaped", ["xx"], b"//a\x80b\xc3\n", b"//a\x80b\xc3\n",
+     'reference "//a\\x80b\\xc3"\n', 1),
     ("quiet", ["-q", "xx", "/a"], b"", b"/a\n", "", 1),
     ("quiet, long option", ["--quiet", "xx"], b"//a\n", b"//a\n", "", 1),
     ("-- ends options", ["--", "-base/x", "-q"], b"", b"-base/-q\n", "", 0),
@@ -95,12 +95,13 @@ CASES = [
      ["--pairs"], b"http://h/d/f\ta\nno tab\nhttp://h/d/f\tb\n",
      b"http://h/d/a\nno tab\nhttp://h/d/b\n",
      "absolute-url: record 2: no TAB between base and reference\n", 1),
-    ("pairs: an empty first record has no TAB, and --quiet keeps that message",
+    ("pairs: an empty first record has no TAB, and --quiet counts it once at the end",
      ["--pairs", "-q"], b"\nhttp://h/d/f\ta\n", b"\nhttp://h/d/a\n",
-     "absolute-url: record 1: no TAB between base and reference\n", 1),
+     "absolute-url: 1 record had no TAB between base and reference\n", 1),
     ("pairs: a reference the base cannot serve is named with its record", ["--pairs"],
      b"http://h/d/f\ta\nxx\t/a\n", b"http://h/d/a\n/a\n",
-     "absolute-url: record 2: /a: the base has no host to lend", 1),
+     'absolute-url: record 2: the base has no host to lend to the absolute-path reference "/a"\n',
+     1),
     ("pairs take no operands", ["--pairs", BASE], b"", b"", "extra operand", 2),
     ("pairs, no input, no output", ["--pairs"], b"", b"", "", 0),
 ]
@@ -249,6 +250,123 @@ def closed_pipe(ignore_sigpipe):
     return ("timed out" if watchdog.fired else status), err
 
 
+def check_bounded_messages():
+    """A long failing record is named on one bounded line, and a stream of
+    records without a TAB under --quiet is counted once, not named each."""
+    failures = []
+    reference = b"//" + b"r" * (10 << 20)
+    for arguments, data, prefix in [
+            (["xx"], reference + b"\n", b"absolute-url: "),
+            (["--pairs"], b"xx\t" + reference + b"\n", b"absolute-url: record 1: ")]:
+        got = run(arguments, data)
+        err = got.stderr.replace(b"\r\n", b"\n")
+        if (got.returncode != 1 or got.stdout != with_newline(arguments, reference + b"\n")
+                or len(err) > 1024 or not err.startswith(prefix)
+                or not err.endswith(f'"... ({len(reference)} bytes)\n'.encode())):
+            failures.append(f"a long failing record, {arguments}: status {got.returncode}, "
+                            f"{len(got.stdout)} bytes out, standard error {err[:200]!r}... "
+                            f"({len(err)} bytes)")
+    records = 1 << 20
+    got = run(["-0", "--pairs", "-q"], b"\0" * records)
+    said = f"absolute-url: {records} records had no TAB between base and reference\n".encode()
+    if (got.returncode != 1 or got.stdout != b"\0" * records
+            or got.stderr.replace(b"\r\n", b"\n") != said):
+        failures.append(f"records without a TAB, quiet: status {got.returncode}, "
+                        f"{len(got.stdout)} bytes out, standard error {got.stderr[:200]!r}... "
+                        f"({len(got.stderr)} bytes)")
+    return failures
+
+
+def _sanitized():
+    """Whether the program carries a sanitizer's runtime, which reserves more
+    address space than any limit here and keeps freed storage a while."""
+    with open(PROGRAM, "rb") as program:
+        image = program.read()
+    return b"__asan_init" in image or b"__tsan_init" in image
+
+
+def _pour(stream, pieces):
+    """Writes each piece of an iterable to `stream`, then closes it; a
+    reader that has gone ends the pouring."""
+    try:
+        for piece in pieces:
+            stream.write(piece)
+        stream.close()
+    except (BrokenPipeError, OSError):
+        pass
+
+
+def check_memory():
+    """A record longer than the address space allows ends the run with a
+    message and status 3, after the answers before it; a long record that
+    fits gives back, once answered, the storage it took. Linux only, and not
+    under a sanitizer."""
+    if not sys.platform.startswith("linux") or NEWLINE == b"\r\n" or _sanitized():
+        return []
+    import resource  # pylint: disable=import-outside-toplevel
+    limit = 256 << 20
+    mebibyte = b"a" * (1 << 20)
+
+    def limited():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    failures = []
+    for arguments, first, answer, start in [
+            ([BASE], b"x\n", b"http://h/d/x\n", b""),
+            (["--pairs"], b"http://h/d/f\tx\n", b"http://h/d/x\n", b"http://h/d/f\t")]:
+        # Twice the limit, made as it is poured: no file holds it.
+        pieces = [first, start] + [mebibyte] * (2 * limit >> 20)
+        process = subprocess.Popen(COMMAND + arguments, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   preexec_fn=limited)
+        feeder = threading.Thread(target=_pour, args=(process.stdin, pieces))
+        feeder.start()
+        with Watchdog(process) as watchdog:
+            out = process.stdout.read()
+            err = process.stderr.read()
+            process.wait(timeout=READ_TIMEOUT)
+        feeder.join(timeout=READ_TIMEOUT)
+        said = b"absolute-url: record 2: out of memory\n"
+        if watchdog.fired or process.returncode != 3 or out != answer or err != said:
+            failures.append(f"a record past the address space, {arguments}: status "
+                            f"{process.returncode}, standard output {out[:100]!r}, "
+                            f"standard error {err[:300]!r}")
+
+    def address_space(pid):
+        with open(f"/proc/{pid}/status", encoding="ascii") as status:
+            return next(int(line.split()[1]) << 10 for line in status
+                        if line.startswith("VmSize:"))
+
+    long_text = b"p" * (64 << 20)
+    for arguments, short, long_record in [
+            ([BASE], b"a\n", long_text + b"\n"),
+            (["--pairs"], b"http://h/d/f\ta\n", b"http://long/" + long_text + b"\t" + long_text
+             + b"\n")]:
+        process = subprocess.Popen(COMMAND + arguments, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        sizes = []
+
+        def send(record):
+            process.stdin.write(record)
+            process.stdin.flush()
+
+        with Watchdog(process) as watchdog:
+            for record in (short, long_record, short):
+                feeder = threading.Thread(target=send, args=(record,))
+                feeder.start()
+                process.stdout.readline()
+                feeder.join(timeout=READ_TIMEOUT)
+                sizes.append(address_space(process.pid))
+            process.stdin.close()
+            process.wait(timeout=READ_TIMEOUT)
+        # The long record held well over 64 MiB; after it, only what a
+        # short one needs is left.
+        if watchdog.fired or sizes[2] > sizes[0] + (16 << 20):
+            failures.append(f"a long record, {arguments}: the address space after it "
+                            f"{sizes[2] >> 20} MiB, before it {sizes[0] >> 20} MiB")
+    return failures
+
+
 def check_closed_pipe():
     """A reader that stops early: no message; killed by SIGPIPE by default,
     status 3 where SIGPIPE is ignored (and on Windows, which has none)."""
@@ -301,10 +419,11 @@ def main():
         print("FAIL ABSOLUTE_URL_PROJECT_VERSION is not set")
         return 1
     failures = (check_table() + check_help_lists_options() + check_full_disk()
-                + check_unreadable_input() + check_closed_pipe() + check_coprocess())
+                + check_unreadable_input() + check_bounded_messages() + check_memory()
+                + check_closed_pipe() + check_coprocess())
     for failure in failures:
         print("FAIL", failure)
-    cases = len(CASES) + 5  # and the checks after the table
+    cases = len(CASES) + 7  # and the checks after the table
     print(f"{cases - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

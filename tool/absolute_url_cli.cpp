@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,10 +70,12 @@ void printHelp() {
                "\n"
                "A reference that BASE cannot serve (no scheme or no host to lend) is written\n"
                "unchanged and named on standard error. With --pairs, a record without a TAB\n"
-               "is written unchanged and named by its number, even with --quiet.\n"
+               "is written unchanged and named by its number; with --quiet, such records are\n"
+               "counted once at the end instead.\n"
                "\n"
                "Exit status: 0 all resolved, 1 some could not be (or, with --pairs, some\n"
-               "record had no TAB), 2 usage error, 3 input or output error.\n",
+               "record had no TAB), 2 usage error, 3 input or output error, or a record too\n"
+               "long for the memory there is.\n",
                stdout);
 }
 
@@ -154,52 +157,16 @@ class Output {
     std::vector<char> buffer_;
 };
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
-// A reference as a message names it: as it stands, or, when it holds a
-// control byte (a NUL, a newline, DEL) or a space, quoted as coreutils
-// quotes such file names, so that the message stays one line, names one
-// word and shows every byte: '//a'$'\000''b', '//a b'. The shell reads the
-// quoted form back as the bytes.
-std::string quoted(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(),
-                     [](char c) { return c == ' ' || isControl(static_cast<unsigned char>(c)); }))
-        return std::string(text);
-    std::string out;
-    bool literal = false; // inside '...'
-    for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (isControl(c)) {
-            if (literal)
-                out += '\'';
-            literal = false;
-            static const char kOctal[] = "01234567";
-            out += "$'\\";
-            out += kOctal[c >> 6];
-            out += kOctal[(c >> 3) & 7];
-            out += kOctal[c & 7];
-            out += '\'';
-            continue;
-        }
-        if (!literal)
-            out += '\'';
-        literal = true;
-        if (byte == '\'')
-            out += "'\\''"; // end the quote, a quoted quote, quote again
-        else
-            out += byte;
-    }
-    if (literal)
-        out += '\'';
-    return out;
-}
+// What a buffer keeps between records: one that a long record grew past
+// this gives its storage back afterwards.
+constexpr std::size_t kKeptCapacity = 1 << 20;
 
 // Resolves references against prepared bases into a buffer that grows as
 // needed, and writes each answer as one record.
 class Resolver {
   public:
     Resolver(const Options &options, Output &output)
-        : options_(options), output_(output), buffer_(4096) {}
+        : options_(options), output_(output), buffer_(kAnswerBuffer) {}
 
     // `record` (from 1) names the record in messages; 0 leaves it out.
     void resolve(const absoluteURLBase &base, const char *reference, std::size_t length,
@@ -218,23 +185,38 @@ class Resolver {
             // As absoluteURL answers: the reference unchanged.
             output_.write(reference, length);
             allResolved_ = false;
-            if (!options_.quiet)
-                std::fprintf(stderr, "%s: %s%s: %s\n", kProgram, recordName(record).c_str(),
-                             quoted(std::string_view(reference, length)).c_str(),
-                             absoluteURLStatusText(status));
+            if (!options_.quiet) {
+                // The library's message: the reference bounded, escaped to one line.
+                char message[ABSOLUTE_URL_MESSAGE_SIZE];
+                absoluteURLMessage(message, sizeof message, status, reference, length, length);
+                std::fprintf(stderr, "%s: %s%s\n", kProgram, recordName(record).c_str(), message);
+            }
         }
         endRecord();
+        if (buffer_.size() > kKeptCapacity)
+            std::vector<char>(kAnswerBuffer).swap(buffer_);
     }
 
     // A record that is not a pair: written as it stands, so that the output
-    // stays aligned with the input, and named whatever --quiet says, since
-    // it is a fault of the input and not a reference the base cannot serve.
+    // stays aligned with the input, and named by its number, since it is a
+    // fault of the input and not a reference the base cannot serve; with
+    // --quiet, counted instead, and the count said once at the end, so that
+    // a stream of such records cannot flood standard error.
     void unpaired(const char *record, std::size_t length, unsigned long long number) {
         output_.write(record, length);
         allResolved_ = false;
-        std::fprintf(stderr, "%s: %sno TAB between base and reference\n", kProgram,
-                     recordName(number).c_str());
+        ++unpaired_;
+        if (!options_.quiet)
+            std::fprintf(stderr, "%s: %sno TAB between base and reference\n", kProgram,
+                         recordName(number).c_str());
         endRecord();
+    }
+
+    // Says, after a quiet run, how many records were not pairs.
+    void sayUnpaired() const {
+        if (options_.quiet && unpaired_ > 0)
+            std::fprintf(stderr, "%s: %s record%s had no TAB between base and reference\n",
+                         kProgram, std::to_string(unpaired_).c_str(), unpaired_ == 1 ? "" : "s");
     }
 
     bool allResolved() const { return allResolved_; }
@@ -250,10 +232,13 @@ class Resolver {
         output_.put(options_.delimiter);
     }
 
+    static constexpr std::size_t kAnswerBuffer = 4096;
+
     const Options &options_;
     Output &output_;
     std::vector<char> buffer_;
     bool allResolved_ = true;
+    unsigned long long unpaired_ = 0;
 };
 
 // The bases of a pairs run, each prepared once: a dump lists a page's links
@@ -291,11 +276,12 @@ class Bases {
     std::size_t bytes_ = 0;
 };
 
-// Reads standard input record by record, without a length limit, and hands
-// each record to `handle`. Output is flushed before every read, so that a
-// program that feeds one line at a time gets each answer before it sends the
-// next.
-template <typename Handle> void readRecords(const Options &options, Output &output, Handle handle) {
+// Reads standard input record by record, with no length limit but the
+// memory there is, and hands each record to `handle`. Output is flushed
+// before every read, so that a program that feeds one line at a time gets
+// each answer before it sends the next.
+template <typename Handle>
+void readEachRecord(const Options &options, Output &output, Handle handle) {
     std::vector<char> pending; // the start of a record whose end is not yet read
     std::vector<char> chunk(1 << 16);
     // A line gives up one CR before its LF; a NUL-ended record, and a last
@@ -333,6 +319,8 @@ template <typename Handle> void readRecords(const Options &options, Output &outp
                 length = pending.size();
             }
             resolveRecord(record, length);
+            if (pending.capacity() > kKeptCapacity)
+                std::vector<char>().swap(pending); // what a long record took, given back
             pending.clear();
             at = found + 1;
         }
@@ -340,6 +328,30 @@ template <typename Handle> void readRecords(const Options &options, Output &outp
     // The last record may lack its delimiter.
     if (!pending.empty())
         handle(pending.data(), pending.size());
+}
+
+// Ends a run that the memory cannot hold (a record too long for it, or its
+// answer): the answers before it written, then a message, status 3.
+[[noreturn]] void outOfMemory(Output &output, unsigned long long record) {
+    output.flush();
+    // What the record took is given back by now: its number's text fits.
+    const std::string name =
+        record == 0 ? std::string() : "record " + std::to_string(record) + ": ";
+    std::fprintf(stderr, "%s: %sout of memory\n", kProgram, name.c_str());
+    std::exit(kInputOutput);
+}
+
+// As readEachRecord, handing `handle` each record's number too (from 1).
+template <typename Handle> void readRecords(const Options &options, Output &output, Handle handle) {
+    unsigned long long done = 0;
+    try {
+        readEachRecord(options, output, [&](const char *record, std::size_t length) {
+            handle(record, length, done + 1);
+            ++done;
+        });
+    } catch (const std::bad_alloc &) {
+        outOfMemory(output, done + 1);
+    }
 }
 
 // Parses the options; returns the index of BASE in argv.
@@ -398,28 +410,34 @@ int main(int argc, char **argv) {
     Resolver resolver(options, output);
     if (options.pairs) {
         Bases bases;
-        unsigned long long number = 0;
-        readRecords(options, output, [&](const char *record, std::size_t length) {
-            ++number;
-            const auto *tab = static_cast<const char *>(std::memchr(record, '\t', length));
-            if (tab == nullptr) {
-                resolver.unpaired(record, length, number);
-                return;
-            }
-            const auto baseLength = static_cast<std::size_t>(tab - record);
-            resolver.resolve(bases.find(std::string_view(record, baseLength)), tab + 1,
-                             length - baseLength - 1, number);
-        });
+        readRecords(options, output,
+                    [&](const char *record, std::size_t length, unsigned long long number) {
+                        const auto *tab =
+                            static_cast<const char *>(std::memchr(record, '\t', length));
+                        if (tab == nullptr) {
+                            resolver.unpaired(record, length, number);
+                            return;
+                        }
+                        const auto baseLength = static_cast<std::size_t>(tab - record);
+                        resolver.resolve(bases.find(std::string_view(record, baseLength)), tab + 1,
+                                         length - baseLength - 1, number);
+                    });
+        resolver.sayUnpaired();
     } else {
         absoluteURLBase base{};
         absoluteURLPrepareBase(&base, argv[baseIndex], std::strlen(argv[baseIndex]));
         if (baseIndex + 1 < argc) {
-            for (int i = baseIndex + 1; i < argc; ++i)
-                resolver.resolve(base, argv[i], std::strlen(argv[i]));
+            try {
+                for (int i = baseIndex + 1; i < argc; ++i)
+                    resolver.resolve(base, argv[i], std::strlen(argv[i]));
+            } catch (const std::bad_alloc &) {
+                outOfMemory(output, 0);
+            }
         } else {
-            readRecords(options, output, [&](const char *reference, std::size_t length) {
-                resolver.resolve(base, reference, length);
-            });
+            readRecords(options, output,
+                        [&](const char *reference, std::size_t length, unsigned long long) {
+                            resolver.resolve(base, reference, length);
+                        });
         }
     }
     output.flush();

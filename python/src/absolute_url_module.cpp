@@ -100,21 +100,18 @@ PyObject *plainValue(PyObject *object, const Text &text) {
     return PyBytes_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
 }
 
-// Raises NoSchemeError or NoHostError naming the reference (any buffer by
-// its bytes, as a bytes reference is named), which the exception also keeps,
-// as it was passed, as its `reference` attribute.
+// Raises NoSchemeError or NoHostError with the library's message, which
+// names the reference bounded and escaped (a str by its UTF-8, any buffer by
+// its bytes); the exception keeps the reference whole, as it was passed, as
+// its `reference` attribute.
 void raiseUnlent(const ModuleState *state, absoluteURLStatus status, PyObject *reference,
                  const Text &referenceText) {
-    const bool noScheme = status == ABSOLUTE_URL_NO_SCHEME;
-    PyObject *type = noScheme ? state->noSchemeError : state->noHostError;
-    PyObject *named = plainValue(reference, referenceText);
-    if (named == nullptr)
-        return;
-    PyObject *message = PyUnicode_FromFormat(
-        noScheme ? "the base has no scheme to lend to the network-path reference %R"
-                 : "the base has no host to lend to the absolute-path reference %R",
-        named);
-    Py_DECREF(named);
+    PyObject *type = status == ABSOLUTE_URL_NO_SCHEME ? state->noSchemeError : state->noHostError;
+    char text[ABSOLUTE_URL_MESSAGE_SIZE];
+    const std::size_t length = absoluteURLMessage(text, sizeof text, status, referenceText.data(),
+                                                  referenceText.size(), referenceText.size());
+    // One line of valid UTF-8, whatever the reference holds.
+    PyObject *message = PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(length), "strict");
     if (message == nullptr)
         return;
     PyObject *error = PyObject_CallFunctionObjArgs(type, message, nullptr);

@@ -33,6 +33,8 @@ def _table():
 
 TABLE = _table()
 STATUS_ERRORS = {"NoScheme": absolute_url.NoSchemeError, "NoHost": absolute_url.NoHostError}
+MESSAGE_STARTS = {"NoScheme": "the base has no scheme to lend to the network-path reference \"",
+                  "NoHost": "the base has no host to lend to the absolute-path reference \""}
 
 # ---------------------------------------------------------------------------
 # The splice written out plainly, as the oracle for generated pairs; it is
@@ -131,7 +133,7 @@ def test_every_row_through_every_entry_point(url, base, expected, status, capfd)
         with pytest.raises(STATUS_ERRORS[status]) as raised:
             _answers(url, base)
         assert raised.value.reference == url
-        assert repr(url) in str(raised.value)
+        assert str(raised.value).startswith(MESSAGE_STARTS[status])
         assert _answers(url, base, fallback=True) == url
     assert capfd.readouterr() == ("", "")
 
@@ -242,13 +244,54 @@ def test_fallback_false_given_explicitly_raises():
     assert absolute_url.resolve("a", "http://h/d/f", fallback=False) == "http://h/d/a"
 
 
-@pytest.mark.parametrize("make", [bytearray, memoryview], ids=["bytearray", "memoryview"])
-def test_a_failing_buffer_reference_is_named_by_its_bytes(make):
-    reference = make(b"//a\0b")
-    with pytest.raises(absolute_url.NoSchemeError) as raised:
-        absolute_url.resolve(reference, b"xx")
-    assert str(raised.value).endswith("network-path reference b'//a\\x00b'")
-    assert raised.value.reference is reference
+# The library's message: the reference between double quotes, '"' and '\\'
+# after a backslash, and every byte that is not part of a printable character
+# as \\xHH; a str by its UTF-8, any buffer by its bytes.
+@pytest.mark.parametrize("reference, base, message", [
+    ("//a", "xx", 'the base has no scheme to lend to the network-path reference "//a"'),
+    ("/é\n\"\\", "xx", 'the base has no host to lend to the absolute-path reference "/é\\x0a\\"\\\\"'),
+    (b"//a\0b", b"xx", 'the base has no scheme to lend to the network-path reference "//a\\x00b"'),
+    (bytearray(b"/\xff\xc3"), b"xx",
+     'the base has no host to lend to the absolute-path reference "/\\xff\\xc3"'),
+    (memoryview(b"//\xe9t\xe9"), b"xx",
+     'the base has no scheme to lend to the network-path reference "//\\xe9t\\xe9"'),
+], ids=["str", "str-escaped", "bytes-nul", "bytearray-not-utf8", "memoryview-latin1"])
+def test_a_failing_reference_is_named_by_the_library_message(reference, base, message):
+    for call in (lambda: absolute_url.resolve(reference, base),
+                 lambda: absolute_url.Base(base).resolve(reference),
+                 lambda: absolute_url.Base(base).resolve_many([reference])):
+        with pytest.raises(absolute_url.Error) as raised:
+            call()
+        assert str(raised.value) == message
+        assert raised.value.reference is reference
+
+
+# A long failing reference gives a bounded message, one line of valid UTF-8
+# that ends with its length, while the exception keeps the reference whole.
+@pytest.mark.parametrize("reference, base", [
+    ("/" + "é" * (5 << 20), "xx"),
+    (b"//" + b"\xff\n" * (5 << 20), b"xx"),
+], ids=["str", "bytes-not-utf8"])
+def test_a_long_failing_reference_gives_a_bounded_message(reference, base):
+    length = len(reference.encode() if isinstance(reference, str) else reference)
+    assert length > 10 << 20
+    for call in (lambda: absolute_url.resolve(reference, base),
+                 lambda: absolute_url.Base(base).resolve(reference)):
+        with pytest.raises(absolute_url.Error) as raised:
+            call()
+        message = str(raised.value)
+        assert len(message.encode("utf-8")) <= 1024  # a str that UTF-8 holds: no lone surrogate
+        assert "\n" not in message and message.endswith(f'"... ({length} bytes)')
+        assert raised.value.reference is reference
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="nm -D reads ELF objects")
+def test_the_module_exports_its_entry_point_alone():
+    # The library's functions compiled into the module are its own business:
+    # exported, they would stand in for another copy's in the same process.
+    listing = subprocess.run(["nm", "-D", "--defined-only", absolute_url._native.__file__],
+                             capture_output=True, text=True, check=True).stdout
+    assert [line.split()[-1] for line in listing.splitlines()] == ["PyInit__native"]
 
 
 def test_long_str_answers_are_whole():
