@@ -389,7 +389,7 @@ TEST(Message, KeepsTheBufferRule) {
 // Random bytes, long and short: every message is one bounded line of UTF-8.
 TEST(Message, IsOneBoundedLineOfUTF8WhateverTheBytes) {
     std::uint32_t state = 12345;
-    for (int round = 0; round < 2000; ++round) {
+    for (std::size_t round = 0; round < 2000; ++round) {
         std::string reference = "//";
         const std::size_t length = round % 300;
         for (std::size_t i = 0; i < length; ++i) {
