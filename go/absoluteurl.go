@@ -36,12 +36,6 @@ typedef struct absoluteURLGoPlan {
 	int status;
 } absoluteURLGoPlan;
 
-// One reference of a batch: its length in, its plan out.
-typedef struct absoluteURLGoItem {
-	size_t length;
-	absoluteURLGoPlan plan;
-} absoluteURLGoItem;
-
 static absoluteURLGoPlan absoluteURLGoPlanOnce(const char *reference, size_t referenceLength,
                                                const char *base, size_t baseLength) {
 	absoluteURLGoPlan plan;
@@ -69,20 +63,13 @@ static absoluteURLGoPlan absoluteURLGoPlanPrepared(absoluteURLBase prepared, con
 	return plan;
 }
 
-// A batch: the references laid end to end in one buffer, their lengths in
-// `items`, each plan written beside its length. A batch of empty references
-// has no buffer (NULL): an empty reference moves nothing, since even NULL + 0
-// is undefined in C.
+// A batch: the references laid end to end in one buffer (none for a batch of
+// empty references), their lengths in `lengths`, planned by the library's
+// batch plan into `plans`, three numbers a reference.
 static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, const char *references,
-                                 absoluteURLGoItem *items, size_t count) {
+                                 const size_t *lengths, size_t count, size_t *plans) {
 	prepared.text_ = text;
-	for (size_t i = 0; i < count; i++) {
-		absoluteURLGoPlan *plan = &items[i].plan;
-		plan->status = (int)absoluteURLPlanPrepared(&prepared, references, items[i].length,
-		                                            &plan->kept, &plan->skipped);
-		if (items[i].length != 0)
-			references += items[i].length;
-	}
+	absoluteURLPlanPreparedMany(&prepared, references, lengths, count, plans);
 }
 
 // The library's message for a reference, in a buffer returned by value, so
@@ -418,18 +405,22 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 	// C may read Go memory during a call but no Go pointers inside it: the
 	// references go over laid end to end, their lengths beside them.
 	joined := make([]byte, 0, total)
-	items := make([]C.absoluteURLGoItem, len(references))
+	lengths := make([]C.size_t, len(references))
 	for i, reference := range references {
 		joined = append(joined, reference...)
-		items[i].length = C.size_t(len(reference))
+		lengths[i] = C.size_t(len(reference))
 	}
-	C.absoluteURLGoPlanAll(b.prepared, stringData(b.text), bytesData(joined), &items[0], C.size_t(len(items)))
+	// Three numbers a reference: its status, then kept and skipped, which
+	// the loop below sets to the parts each answer is cut from.
+	plans := make([]C.size_t, 3*len(references))
+	C.absoluteURLGoPlanAll(b.prepared, stringData(b.text), bytesData(joined), &lengths[0],
+		C.size_t(len(references)), &plans[0])
 	// The answers are cut from one string, one allocation for the batch;
 	// a reference that is its own answer is shared, not copied.
 	var failed *BatchError
 	size := 0
 	for i, reference := range references {
-		plan := goPlan(items[i].plan)
+		plan := goPlan(C.absoluteURLGoPlan{status: C.int(plans[3*i]), kept: plans[3*i+1], skipped: plans[3*i+2]})
 		kept, skipped, ok := plan.settled(len(b.text), len(reference))
 		if !ok {
 			if failed == nil {
@@ -442,12 +433,12 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 		if kept != 0 || skipped != 0 {
 			size += kept + len(reference) - skipped
 		}
-		items[i].plan.kept, items[i].plan.skipped = C.size_t(kept), C.size_t(skipped)
+		plans[3*i+1], plans[3*i+2] = C.size_t(kept), C.size_t(skipped)
 	}
 	var block strings.Builder
 	block.Grow(size)
 	for i, reference := range references {
-		kept, skipped := int(items[i].plan.kept), int(items[i].plan.skipped)
+		kept, skipped := int(plans[3*i+1]), int(plans[3*i+2])
 		if kept != 0 || skipped != 0 {
 			block.WriteString(b.text[:kept])
 			block.WriteString(reference[skipped:])
@@ -455,7 +446,7 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 	}
 	all, at := block.String(), 0
 	for i, reference := range references {
-		kept, skipped := int(items[i].plan.kept), int(items[i].plan.skipped)
+		kept, skipped := int(plans[3*i+1]), int(plans[3*i+2])
 		if kept == 0 && skipped == 0 {
 			answers[i] = reference
 			continue

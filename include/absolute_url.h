@@ -228,6 +228,18 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase
                                                            size_t *skipped);
 
 /*
+ * The plans of `count` references against one prepared base, in one call, for
+ * callers that cross into the library once a batch: the references laid end
+ * to end in `text`, the i-th of `lengths[i]` bytes; its status, kept and
+ * skipped, as absoluteURLPlanPrepared gives them, go to plans[3 * i],
+ * plans[3 * i + 1] and plans[3 * i + 2]. `text` may be NULL when every length
+ * is 0. Requests no heap storage.
+ */
+ABSOLUTE_URL_API void absoluteURLPlanPreparedMany(const absoluteURLBase *prepared, const char *text,
+                                                  const size_t *lengths, size_t count,
+                                                  size_t *plans);
+
+/*
  * As absoluteURLPlanPrepared, from the first `prefixLength` bytes of a
  * reference of `referenceLength` bytes, for callers that hold (or convert) only
  * the start of it: a few bytes settle most references. Returns

@@ -281,6 +281,17 @@ absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared, const
     return parts(plan, reference, kept, skipped);
 }
 
+void absoluteURLPlanPreparedMany(const absoluteURLBase *prepared, const char *text,
+                                 const size_t *lengths, size_t count, size_t *plans) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t *plan = plans + 3 * i;
+        plan[0] = static_cast<std::size_t>(
+            absoluteURLPlanPrepared(prepared, text, lengths[i], &plan[1], &plan[2]));
+        if (lengths[i] != 0) // a batch of empty references may have no text at all
+            text += lengths[i];
+    }
+}
+
 absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared, const char *prefix,
                                                 size_t prefixLength, size_t referenceLength,
                                                 size_t *kept, size_t *skipped) {

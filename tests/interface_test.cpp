@@ -209,6 +209,16 @@ TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
     EXPECT_EQ(kept + skipped, 0u);
     EXPECT_EQ(absoluteURLPlanPreparedPrefix(&prepared, nullptr, 0, 0, &kept, &skipped),
               ABSOLUTE_URL_OK);
+    // A batch of empty references, with no text at all.
+    absoluteURLPrepareBase(&prepared, "http://h/d/f", 12);
+    const std::size_t lengths[] = {0, 0};
+    std::size_t plans[6] = {9, 9, 9, 9, 9, 9};
+    absoluteURLPlanPreparedMany(&prepared, nullptr, lengths, 2, plans);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(plans[3 * i], static_cast<std::size_t>(ABSOLUTE_URL_OK));
+        EXPECT_EQ(plans[3 * i + 1], 11u); // http://h/d/
+        EXPECT_EQ(plans[3 * i + 2], 0u);
+    }
 }
 
 // The plan from a prefix: settled as soon as the bytes given decide the

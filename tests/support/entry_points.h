@@ -255,6 +255,15 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
     kept = skipped = 12345;
     status = absoluteURLPlanPrepared(&prepared, u, ul, &kept, &skipped);
     planned("absoluteURLPlanPrepared", status, kept, skipped);
+    // In a batch, after another reference, laid end to end: the same plan.
+    const std::string one = ul == 0 ? std::string() : std::string(u, ul);
+    const std::string batch = "//x/" + one + one;
+    const std::size_t lengths[] = {4, ul, ul};
+    std::size_t plans[9];
+    absoluteURLPlanPreparedMany(&prepared, batch.data(), lengths, 3, plans);
+    for (std::size_t i = 1; i < 3; ++i)
+        planned(("absoluteURLPlanPreparedMany, reference " + std::to_string(i)).c_str(),
+                static_cast<absoluteURLStatus>(plans[3 * i]), plans[3 * i + 1], plans[3 * i + 2]);
     // From each prefix: the same plan, or too few bytes to settle it (never
     // with all of them); once settled, every longer prefix settles it too.
     bool settled = false;
