@@ -209,5 +209,16 @@ readme)
     check_console_blocks "$root/lua/README.md"
     check_lua_blocks "$root/lua/README.md"
     check_lua_blocks "$root/README.md"
+    # The nginx block is the test's own configuration, word for word.
+    split_blocks "$root/lua/README.md" "$work/readme/blocks"
+
+    for shown in "$work/readme/blocks"/*.nginx; do
+        /usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[1]).read() not in open(sys.argv[2]).read())' \
+            "$shown" "$root/lua/tests/nginx.conf" || {
+            echo "$0: the nginx block of lua/README.md is not part of lua/tests/nginx.conf" >&2
+            exit 1
+        }
+    done
+    echo "lua/README.md: its nginx block is the test's"
     ;;
 esac

@@ -61,8 +61,10 @@ wasm_test=("${wasm[@]}" node-typescript chromium)
 debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools
     libsqlite3-dev postgresql-server-dev-15)
 # debian/tests build the examples through pkg-config and read the manual pages,
-# and load the SQLite extension and test the PostgreSQL one in a cluster.
-debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 postgresql-common)
+# and load the SQLite extension, test the PostgreSQL one in a cluster and
+# require the LuaJIT module.
+debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 postgresql-common
+    luajit2)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
 dask=("${python[@]}" python3-dask python3-distributed)
