@@ -82,19 +82,21 @@ local buffer = ffi.new("char[?]", buffer_size)
 local length = ffi.new("size_t[1]")
 local message = ffi.new("char[?]", MESSAGE_SIZE)
 
--- A buffer of at least `size` bytes.
+-- A buffer for an answer of up to `size` bytes with its NUL, and its own
+-- size, which is what the library is told: a buffer too small gives a status,
+-- never a write past its end.
 local function room(size)
     if size <= buffer_size then
-        return buffer
+        return buffer, buffer_size
     end
     if size > KEPT then
-        return ffi.new("char[?]", size)
+        return ffi.new("char[?]", size), size
     end
     while buffer_size < size do
         buffer_size = buffer_size * 2
     end
     buffer = ffi.new("char[?]", buffer_size)
-    return buffer
+    return buffer, buffer_size
 end
 
 local function bad_argument(position, name, expected, value)
@@ -134,8 +136,7 @@ function M.resolve(reference, base, fallback)
         bad_argument(3, "resolve", "boolean or nil", fallback)
     end
     -- An answer is never longer than both texts together.
-    local size = #base + #reference + 1
-    local into = room(size)
+    local into, size = room(#base + #reference + 1)
     local status = tonumber(C.absoluteURLResolveInto(into, size, length, reference, #reference,
         base, #base))
     if status ~= OK then
@@ -176,8 +177,7 @@ function Base:resolve(reference, fallback)
     if fallback ~= nil and type(fallback) ~= "boolean" then
         bad_argument(2, "resolve", "boolean or nil", fallback)
     end
-    local size = self.size_ + #reference
-    local into = room(size)
+    local into, size = room(self.size_ + #reference)
     local status = tonumber(C.absoluteURLResolvePreparedInto(self.prepared_, into, size, length,
         reference, #reference))
     if status ~= OK then

@@ -173,6 +173,10 @@ test("a 10 MB reference: a bounded message, the whole reference back", function(
         check(message:find(("\\xff"):rep(25) .. '"... (10485760 bytes)', 1, true), message)
         check(form(true) == huge, "the fallback is not the whole reference")
     end
+    -- Cut where a character ends: the euro sign across the 100th byte is left out.
+    local _, message = resolve("/" .. ("a"):rep(98) .. "\226\130\172b", "")
+    equal(message, 'the base has no host to lend to the absolute-path reference "/' .. ("a"):rep(98)
+        .. '"... (103 bytes)', "a message cut before a character")
     -- An answer as long: its own buffer, and the calls after it unchanged.
     local long = ("a"):rep(size)
     check(resolve(long, "http://h/d/f") == "http://h/d/" .. long, "a 10 MB answer")
@@ -181,16 +185,23 @@ test("a 10 MB reference: a bounded message, the whole reference back", function(
 end)
 
 test("answers of every size around the answer buffer's", function()
-    local base = Base("http://h/d/f")
     for _, around in ipairs({ 4096, 8192, 16384, 65536, 131072 }) do
-        for n = around - 16, around + 4 do
-            local reference = ("r"):rep(n)
-            local want = "http://h/d/" .. reference
-            local got = resolve(reference, "http://h/d/f")
-            check(got == want, "resolve: an answer of", #want, "bytes is", got and #got)
-            got = base:resolve(reference)
-            check(got == want, "Base:resolve: an answer of", #want, "bytes is", got and #got)
-            equal(base:resolve("s"), "http://h/d/s", "a short answer after " .. n)
+        -- A module loaded afresh, whose buffer has its first size, so that
+        -- the first answer here is the first to outgrow it by that much.
+        -- Against a base kept whole, and against one with a byte to spare.
+        for _, text in ipairs({ "http://h/d/", "http://h/d/f" }) do
+            package.loaded.absolute_url = nil
+            local fresh = require("absolute_url")
+            local resolve, base = fresh.resolve, fresh.Base(text)
+            for n = around - 16, around + 4 do
+                local reference = ("r"):rep(n)
+                local want = "http://h/d/" .. reference
+                local got = resolve(reference, text)
+                check(got == want, "resolve: an answer of", #want, "bytes is", got and #got)
+                got = base:resolve(reference)
+                check(got == want, "Base:resolve: an answer of", #want, "bytes is", got and #got)
+                equal(base:resolve("s"), "http://h/d/s", "a short answer after " .. n)
+            end
         end
     end
 end)
@@ -226,19 +237,23 @@ test("bad arguments are clear Lua errors that name the caller, and lose nothing"
 end)
 
 test("a Base keeps its text alive and its answers whatever is done to its fields", function()
-    local base = Base(("http://h/%d/"):format(12345) .. ("x"):rep(40))
+    -- The text made where no variable of this test holds it.
+    local function made(number)
+        return Base(("http://h/%d/"):format(number) .. ("x"):rep(40))
+    end
+    local base = made(12345)
     equal(tostring(base), 'absolute_url.Base("http://h/12345/' .. ("x"):rep(40) .. '")', "tostring")
     base.text = nil
-    for _ = 1, 3 do
+    for round = 1, 10 do
         collectgarbage("collect")
         -- Strings of the same size, to take the place of a text set free.
         local litter = {}
-        for i = 1, 20000 do
+        for i = 1, 5000 do
             litter[i] = ("http://h/%05d/"):format(i) .. ("y"):rep(40)
         end
+        equal(base:resolve("a"), "http://h/12345/a", "after the text was let go, round " .. round)
+        equal(base:resolve("/b"), "http://h/b", "after the text was let go, round " .. round)
     end
-    equal(base:resolve("a"), "http://h/12345/a", "after the text was let go")
-    equal(base:resolve("/b"), "http://h/b", "after the text was let go")
 end)
 
 test("the module loaded again, and the library found by its soname or named", function()
