@@ -47,3 +47,10 @@ if(ABSOLUTE_URL_TOOL)
 endif()
 file(GLOB ABSOLUTE_URL_MAN3 "${PROJECT_SOURCE_DIR}/man/man3/*.3")
 install(FILES ${ABSOLUTE_URL_MAN3} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+
+# The LuaJIT module: one Lua file over the shared library, where LuaJIT and
+# nginx's Lua module look for modules.
+option(ABSOLUTE_URL_LUA "Install the LuaJIT module absolute_url.lua (share/lua/5.1)" ON)
+if(ABSOLUTE_URL_LUA)
+    install(FILES lua/absolute_url.lua DESTINATION ${CMAKE_INSTALL_DATADIR}/lua/5.1)
+endif()

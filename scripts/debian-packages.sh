@@ -38,14 +38,14 @@ as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo)
 # The packages by name: the -dbgsym packages beside them stay out.
 packages=(libabsolute-url1 libabsolute-url-dev absolute-url python3-absolute-url
-    libsqlite3-mod-absolute-url postgresql-15-absolute-url)
+    libsqlite3-mod-absolute-url postgresql-15-absolute-url lua-absolute-url)
 debs=()
 for package in "${packages[@]}"; do
     debs+=("$out/${package}_"*.deb)
 done
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${debs[@]}"
 trap '"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y "${packages[@]}"' EXIT
-for test in build-examples tool python-module sqlite-module postgresql-extension; do
+for test in build-examples tool python-module sqlite-module postgresql-extension lua-module; do
     scratch=$(mktemp -d -p "$out")
     # The system's own programs, as autopkgtest gives them (not a python3 or
     # cc that a user's PATH puts first).

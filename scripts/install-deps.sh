@@ -29,12 +29,14 @@
 #                                          (with the native suite's) and its benchmark
 #   scripts/install-deps.sh rust           the Rust crate, its tests and benchmark: Debian's toolchain
 #                                          and packaged crates, offline
+#   scripts/install-deps.sh lua            the LuaJIT module, its tests (in nginx's Lua module too) and
+#                                          its benchmark against LuaSocket
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -59,8 +61,10 @@ wasm_test=("${wasm[@]}" node-typescript chromium)
 debian=(build-essential cmake debhelper dh-python python3-all-dev python3-setuptools
     libsqlite3-dev postgresql-server-dev-15)
 # debian/tests build the examples through pkg-config and read the manual pages,
-# and load the SQLite extension and test the PostgreSQL one in a cluster.
-debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 postgresql-common)
+# and load the SQLite extension, test the PostgreSQL one in a cluster and
+# require the LuaJIT module.
+debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 postgresql-common
+    luajit2)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
 dask=("${python[@]}" python3-dask python3-distributed)
@@ -79,9 +83,12 @@ postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-comm
 # The crate compiles the library's sources itself (g++ of build-essential).
 rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev librust-serde-json-dev
     librust-url-dev librust-criterion-dev)
+# The module is plain Lua over LuaJIT's FFI; its tests build the shared library
+# and the tool, and run nginx with its Lua module, queried with curl.
+lua=(build-essential cmake luajit2 lua-socket nginx-light libnginx-mod-http-lua curl)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
-    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}")
+    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}" "${lua[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -108,6 +115,7 @@ for mode in "$@"; do
     sqlite) packages+=("${sqlite[@]}") ;;
     postgresql) packages+=("${postgresql[@]}") ;;
     rust) packages+=("${rust[@]}") ;;
+    lua) packages+=("${lua[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac

@@ -1,0 +1,198 @@
+-- SPDX-License-Identifier: MIT
+-- absolute_url for LuaJIT: the splice of the C library libabsolute_url.so.1,
+-- called through LuaJIT's FFI. Lua strings are bytes and are spliced as they
+-- stand.
+--
+--   local absolute_url = require("absolute_url")
+--   absolute_url.resolve(reference, base [, fallback])  --> answer | nil, message, kind
+--   local base = absolute_url.Base(text)
+--   base:resolve(reference [, fallback])                --> answer | nil, message, kind
+--
+-- The library is found by its soname through the dynamic loader, or at the
+-- path in the environment variable ABSOLUTE_URL_LIBRARY.
+local ffi = require("ffi")
+
+local M = { _VERSION = "1.0.0" }
+
+-- The C header's declarations that the module calls, once per LuaJIT state
+-- (a module loaded again finds them declared).
+if not pcall(ffi.typeof, "absoluteURLBase") then
+    ffi.cdef([[
+typedef enum absoluteURLStatus {
+    ABSOLUTE_URL_OK = 0,
+    ABSOLUTE_URL_NO_SCHEME = 1,
+    ABSOLUTE_URL_NO_HOST = 2,
+    ABSOLUTE_URL_NO_MEMORY = 3,
+    ABSOLUTE_URL_TOO_SMALL = 4,
+    ABSOLUTE_URL_UNSETTLED = 5
+} absoluteURLStatus;
+enum absoluteURLMessageBounds {
+    ABSOLUTE_URL_MESSAGE_SHOWN = 100,
+    ABSOLUTE_URL_MESSAGE_SIZE = 512
+};
+typedef struct absoluteURLBase {
+    const char *text_;
+    size_t scheme_;
+    size_t host_;
+    size_t directory_;
+} absoluteURLBase;
+const char *absoluteURLVersion(void);
+size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
+                          const char *reference, size_t shownLength, size_t referenceLength);
+absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length,
+                                         const char *reference, size_t referenceLength,
+                                         const char *base, size_t baseLength);
+void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength);
+absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
+                                                 size_t size, size_t *length,
+                                                 const char *reference, size_t referenceLength);
+]])
+end
+
+local SONAME = "libabsolute_url.so.1"
+
+local function load_library()
+    local path = os.getenv("ABSOLUTE_URL_LIBRARY")
+    if path == nil or path == "" then
+        path = SONAME
+    end
+    local ok, library = pcall(ffi.load, path)
+    if not ok then
+        error(("absolute_url: cannot load %s (install libabsolute-url1, or set ABSOLUTE_URL_LIBRARY "
+            .. "to the library's path): %s"):format(path, tostring(library)), 0)
+    end
+    return library
+end
+
+local C = load_library()
+
+local OK = tonumber(C.ABSOLUTE_URL_OK)
+local KINDS = {
+    [tonumber(C.ABSOLUTE_URL_NO_SCHEME)] = "no_scheme",
+    [tonumber(C.ABSOLUTE_URL_NO_HOST)] = "no_host",
+}
+local MESSAGE_SIZE = tonumber(C.ABSOLUTE_URL_MESSAGE_SIZE)
+
+-- One answer buffer for every call, grown as answers need; an answer larger
+-- than KEPT gets a buffer of its own, which the garbage collector takes back,
+-- so that one huge answer does not hold its storage for the life of the state.
+local KEPT = 65536
+local buffer_size = 4096
+local buffer = ffi.new("char[?]", buffer_size)
+local length = ffi.new("size_t[1]")
+local message = ffi.new("char[?]", MESSAGE_SIZE)
+
+-- A buffer for an answer of up to `size` bytes with its NUL, and its own
+-- size, which is what the library is told: a buffer too small gives a status,
+-- never a write past its end.
+local function room(size)
+    if size <= buffer_size then
+        return buffer, buffer_size
+    end
+    if size > KEPT then
+        return ffi.new("char[?]", size), size
+    end
+    while buffer_size < size do
+        buffer_size = buffer_size * 2
+    end
+    buffer = ffi.new("char[?]", buffer_size)
+    return buffer, buffer_size
+end
+
+local function bad_argument(position, name, expected, value)
+    error(("bad argument #%d to '%s' (%s expected, got %s)"):format(position, name, expected,
+        type(value)), 3)
+end
+
+-- The outcome of a call that did not answer: the reference itself with a
+-- fallback, or nil, the library's message and the kind of failure.
+local function failed(status, reference, fallback)
+    local kind = KINDS[status]
+    if kind == nil then
+        -- The buffer is always large enough, so no other status can come.
+        local size = C.absoluteURLMessage(message, MESSAGE_SIZE, status, nil, 0, 0)
+        error("absolute_url: " .. ffi.string(message, size), 3)
+    end
+    if fallback then
+        return reference
+    end
+    local size = C.absoluteURLMessage(message, MESSAGE_SIZE, status, reference, #reference,
+        #reference)
+    return nil, ffi.string(message, size), kind
+end
+
+--- The answer for `reference` against `base`: the kept prefix of the base and
+-- the reference, less the colons at its start. Where the base cannot lend
+-- what the reference needs, nil, a message and the kind ("no_scheme",
+-- "no_host"), or, with a true `fallback`, the reference unchanged.
+function M.resolve(reference, base, fallback)
+    if type(reference) ~= "string" then
+        bad_argument(1, "resolve", "string", reference)
+    end
+    if type(base) ~= "string" then
+        bad_argument(2, "resolve", "string", base)
+    end
+    if fallback ~= nil and type(fallback) ~= "boolean" then
+        bad_argument(3, "resolve", "boolean or nil", fallback)
+    end
+    -- An answer is never longer than both texts together.
+    local into, size = room(#base + #reference + 1)
+    local status = tonumber(C.absoluteURLResolveInto(into, size, length, reference, #reference,
+        base, #base))
+    if status ~= OK then
+        return failed(status, reference, fallback)
+    end
+    return ffi.string(into, length[0])
+end
+
+local Base = {}
+Base.__index = Base
+Base.__name = "absolute_url.Base"
+
+-- What keeps each prepared base's text alive: the prepared value borrows it,
+-- and lives while its Base does, whatever is done to the Base's fields.
+local texts = setmetatable({}, { __mode = "k" })
+local prepared_type = ffi.typeof("absoluteURLBase")
+
+--- A base prepared once for many references; `base.text` is its text.
+function M.Base(text)
+    if type(text) ~= "string" then
+        bad_argument(1, "Base", "string", text)
+    end
+    local prepared = prepared_type()
+    C.absoluteURLPrepareBase(prepared, text, #text)
+    texts[prepared] = text
+    return setmetatable({ text = text, prepared_ = prepared, size_ = #text + 1 }, Base)
+end
+
+--- As absolute_url.resolve, against this base.
+function Base:resolve(reference, fallback)
+    if getmetatable(self) ~= Base then
+        error("bad self to 'resolve' (absolute_url.Base expected, got " .. type(self)
+            .. "; call it as base:resolve(reference))", 2)
+    end
+    if type(reference) ~= "string" then
+        bad_argument(1, "resolve", "string", reference)
+    end
+    if fallback ~= nil and type(fallback) ~= "boolean" then
+        bad_argument(2, "resolve", "boolean or nil", fallback)
+    end
+    local into, size = room(self.size_ + #reference)
+    local status = tonumber(C.absoluteURLResolvePreparedInto(self.prepared_, into, size, length,
+        reference, #reference))
+    if status ~= OK then
+        return failed(status, reference, fallback)
+    end
+    return ffi.string(into, length[0])
+end
+
+function Base:__tostring()
+    return "absolute_url.Base(" .. ("%q"):format(self.text) .. ")"
+end
+
+--- The version of the library loaded, "MAJOR.MINOR.PATCH".
+function M.library_version()
+    return ffi.string(C.absoluteURLVersion())
+end
+
+return M
