@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and tests the Go module (go.mod at the top of the tree, the package
-# in go/): go vet, go test with the core compiled from the module's own files
-# (the fuzz corpus against the native build's tool; a skipped test fails), go
-# test -race, go test with the package's C checked for undefined behaviour
-# (clang), go test against a fresh `cmake --install` of the native build
-# (-tags absolute_url_system, through pkg-config), the README's Go example run
-# as a user's module would run it, and a short benchmark run with its ratios
-# to net/url. Everything Go writes stays inside the build folder.
+# The Go module's checks (go.mod at the top of the tree, the package in go/).
 #
-#   bash go/check.sh BUILD_DIR [BENCHTIME]
+#   go/check.sh BUILD WORK [test|bench|readme]
 #
-# BUILD_DIR: a native build with the tool (cmake -S . -B build && cmake --build build);
-# BENCHTIME: go test's -benchtime for the benchmark (default 100x, a smoke run).
+# BUILD: a native build with the tool (cmake -S . -B BUILD && cmake --build BUILD);
+# WORK: a scratch folder, where everything Go writes goes.
+#   test    go vet; go test with the core compiled from the module's own files
+#           (the fuzz corpus against BUILD's tool), with -race, with the
+#           package's C checked for undefined behaviour (clang), and against a
+#           fresh `cmake --install` of BUILD (-tags absolute_url_system,
+#           through pkg-config); a skipped test fails (the default);
+#   bench   the benchmark against net/url, with its ratios (go test's
+#           -benchtime 1s; ABSOLUTE_URL_BENCH_SMOKE=1: 100x, a run that must
+#           complete);
+#   readme  the README's Go example, as a program of a user's module that takes
+#           this one in by a replace directive, with nothing installed.
+# Packages: bash scripts/install-deps.sh go.
 set -euo pipefail
-[[ $# -ge 1 && $# -le 2 ]] || { echo "usage: $0 BUILD_DIR [BENCHTIME]" >&2; exit 2; }
+usage() {
+    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
+    exit 2
+}
+[[ $# -ge 2 && $# -le 3 ]] || usage
+mode=${3:-test}
+[[ $mode == test || $mode == bench || $mode == readme ]] || usage
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
-benchtime=${2:-100x}
+mkdir -p "$2"
+work=$(cd "$2" && pwd)
 go=/usr/bin/go
 tool=$build/tool/absolute-url
 [[ -x $tool ]] || { echo "$0: no tool at $tool: build $1 first" >&2; exit 1; }
-
-work=$build/go
-prefix=$work/prefix
-rm -rf "$prefix" "$work/example"
-mkdir -p "$work"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 export GOCACHE=$work/cache GOPATH=$work/path GOMODCACHE=$work/path/pkg/mod GOENV=off GOPROXY=off \
     GOFLAGS='' CGO_ENABLED=1 ABSOLUTE_URL_NATIVE_TOOL=$tool
@@ -36,78 +41,93 @@ unset PKG_CONFIG_PATH
 # the installed files, for the system library) in the flags makes the package
 # build and link afresh whenever they differ.
 core_stamp=$(cat "$root"/src/* "$root"/include/* | sha256sum | cut -c1-16)
-system_stamp=$(cat "$prefix"/include/absolute_url*.h "$prefix"/lib/libabsolute_url.* | sha256sum | cut -c1-16)
 export CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$core_stamp"
-cd "$root/go"
-"$go" version
-unformatted=$(gofmt -l .)
-[[ -z $unformatted ]] || { echo "$0: not gofmt-formatted: $unformatted" >&2; exit 1; }
-"$go" vet ./...
 
-# Every test must run: a skipped one fails the check.
-run_tests() {
-    local log=$work/test.log
-    "$go" test -count=1 -v "$@" ./... >"$log" 2>&1 || { cat "$log"; return 1; }
-    grep -E '^(--- |ok|PASS)' "$log"
-    if grep -q -- '--- SKIP' "$log"; then
-        echo "$0: a Go test was skipped" >&2
-        return 1
-    fi
-}
-run_tests
-run_tests -race
-# Once more with the package's own C (the cgo preamble) built by clang to trap
-# on undefined behaviour; a trap needs no sanitizer runtime in the test binary.
-CC=clang CGO_CFLAGS='-g -O2 -fsanitize=undefined -fsanitize-trap=undefined' run_tests
-# Against the installed library instead of the module's own core. Its static
-# library needs nothing beyond the C library, so the plain and the static
-# link lines are the same.
-echo "pkg-config: $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs absolute_url)"
-PKG_CONFIG_PATH=$prefix/lib/pkgconfig CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$system_stamp" \
-    run_tests -tags absolute_url_system
+check_test() {
+    cd "$root/go"
+    "$go" version
+    unformatted=$(gofmt -l .)
+    [[ -z $unformatted ]] || { echo "$0: not gofmt-formatted: $unformatted" >&2; exit 1; }
+    "$go" vet ./...
 
-# The README's Go example, as a program of a module of its own that takes
-# this one in by a replace directive (the README's install steps), with
-# nothing installed, its output compared with the text block under it.
-example=$work/example
-mkdir -p "$example"
-# The first go block (the quick start) and the text block after it.
-awk '!done && /^```go$/ { code = 1; next } code && /^```$/ { code = 0; done = 1; next }
-     done && /^```text$/ { text = 1; next } text && /^```$/ { exit }
-     code { print > "'"$example"'/main.go" } text { print > "'"$example"'/expected.txt" }' "$root/README.md"
-[[ -s $example/main.go && -s $example/expected.txt ]] || { echo "$0: no Go example in README.md" >&2; exit 1; }
-(
-    cd "$example"
-    "$go" mod init example >/dev/null 2>&1
-    "$go" mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url="$root"
-    "$go" run . >output.txt
-)
-if ! diff -u "$example/expected.txt" "$example/output.txt"; then
-    echo "$0: the README's Go example printed otherwise" >&2
-    exit 1
-fi
-echo "the README's Go example printed what the README shows"
-
-# The benchmark: ns per reference of each contender, and how many times
-# faster than net/url each form is (Resolve against a parse of both texts
-# per reference; the prepared forms against a base parsed once).
-"$go" test -run '^$' -bench . -benchtime "$benchtime" . >"$work/bench.txt"
-awk '$1 ~ /^BenchmarkLinks\// {
-        split($1, name, "/"); sub(/-[0-9]+$/, "", name[3])
-        for (i = 2; i < NF; i++) if ($(i + 1) == "ns/ref") ns[name[2], name[3]] = $i
-        if (!(name[2] in seen)) { seen[name[2]] = 1; sets[++count] = name[2] }
-        forms[name[3]] = 1
+    # Every test must run: a skipped one fails the check.
+    run_tests() {
+        local log=$work/test.log
+        "$go" test -count=1 -v "$@" ./... >"$log" 2>&1 || { cat "$log"; return 1; }
+        grep -E '^(--- |ok|PASS)' "$log"
+        if grep -q -- '--- SKIP' "$log"; then
+            echo "$0: a Go test was skipped" >&2
+            return 1
+        fi
     }
-    END {
-        printf "%-15s %-26s %10s %12s\n", "links", "form", "ns/ref", "x net/url"
-        for (s = 1; s <= count; s++) {
-            set = sets[s]
-            split("net-url net-url-base-parsed-once Resolve Base.Resolve Base.AppendResolve Base.ResolveAll", order, " ")
-            for (o = 1; o <= 6; o++) {
-                form = order[o]
-                against = (form == "Resolve" || form == "net-url") ? "net-url" : "net-url-base-parsed-once"
-                if ((set, form) in ns)
-                    printf "%-15s %-26s %10.1f %11.1fx\n", set, form, ns[set, form], ns[set, against] / ns[set, form]
-            }
+    run_tests
+    run_tests -race
+    # Once more with the package's own C (the cgo preamble) built by clang to trap
+    # on undefined behaviour; a trap needs no sanitizer runtime in the test binary.
+    CC=clang CGO_CFLAGS='-g -O2 -fsanitize=undefined -fsanitize-trap=undefined' run_tests
+    # Against the installed library instead of the module's own core. Its static
+    # library needs nothing beyond the C library, so the plain and the static
+    # link lines are the same.
+    prefix=$work/prefix
+    rm -rf "$prefix"
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+    system_stamp=$(cat "$prefix"/include/absolute_url*.h "$prefix"/lib/libabsolute_url.* | sha256sum | cut -c1-16)
+    echo "pkg-config: $(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs absolute_url)"
+    PKG_CONFIG_PATH=$prefix/lib/pkgconfig CGO_CPPFLAGS="-DABSOLUTE_URL_GO_STAMP=$system_stamp" \
+        run_tests -tags absolute_url_system
+}
+
+check_readme() {
+    # The README's Go example, as a program of a module of its own that takes
+    # this one in by a replace directive (the README's install steps), with
+    # nothing installed, its output compared with the text block under it.
+    example=$work/example
+    rm -rf "$example"
+    mkdir -p "$example"
+    # The first go block (the quick start) and the text block after it.
+    awk '!done && /^```go$/ { code = 1; next } code && /^```$/ { code = 0; done = 1; next }
+         done && /^```text$/ { text = 1; next } text && /^```$/ { exit }
+         code { print > "'"$example"'/main.go" } text { print > "'"$example"'/expected.txt" }' "$root/README.md"
+    [[ -s $example/main.go && -s $example/expected.txt ]] || { echo "$0: no Go example in README.md" >&2; exit 1; }
+    (
+        cd "$example"
+        "$go" mod init example >/dev/null 2>&1
+        "$go" mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url="$root"
+        "$go" run . >output.txt
+    )
+    if ! diff -u "$example/expected.txt" "$example/output.txt"; then
+        echo "$0: the README's Go example printed otherwise" >&2
+        exit 1
+    fi
+    echo "the README's Go example printed what the README shows"
+}
+
+check_bench() {
+    # The benchmark: ns per reference of each contender, and how many times
+    # faster than net/url each form is (Resolve against a parse of both texts
+    # per reference; the prepared forms against a base parsed once).
+    benchtime=1s
+    [[ -z ${ABSOLUTE_URL_BENCH_SMOKE:-} ]] || benchtime=100x
+    (cd "$root/go" && "$go" test -run '^$' -bench . -benchtime "$benchtime" . >"$work/bench.txt")
+    awk '$1 ~ /^BenchmarkLinks\// {
+            split($1, name, "/"); sub(/-[0-9]+$/, "", name[3])
+            for (i = 2; i < NF; i++) if ($(i + 1) == "ns/ref") ns[name[2], name[3]] = $i
+            if (!(name[2] in seen)) { seen[name[2]] = 1; sets[++count] = name[2] }
+            forms[name[3]] = 1
         }
-    }' "$work/bench.txt"
+        END {
+            printf "%-15s %-26s %10s %12s\n", "links", "form", "ns/ref", "x net/url"
+            for (s = 1; s <= count; s++) {
+                set = sets[s]
+                split("net-url net-url-base-parsed-once Resolve Base.Resolve Base.AppendResolve Base.ResolveAll", order, " ")
+                for (o = 1; o <= 6; o++) {
+                    form = order[o]
+                    against = (form == "Resolve" || form == "net-url") ? "net-url" : "net-url-base-parsed-once"
+                    if ((set, form) in ns)
+                        printf "%-15s %-26s %10.1f %11.1fx\n", set, form, ns[set, form], ns[set, against] / ns[set, form]
+                }
+            }
+        }' "$work/bench.txt"
+}
+
+"check_$mode"

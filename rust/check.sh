@@ -1,39 +1,41 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds and tests the Rust crate with Debian's toolchain and Debian's
-# packaged crates, offline, all of it inside one work folder: formatting and
-# clippy, `cargo test` (the case table, and the fuzz corpus against the native
-# tool), the packaged crate built and tested in a scratch folder, the
-# README's Rust example run against it, and the benchmark run once.
+# The Rust crate's checks, with Debian's toolchain and Debian's packaged
+# crates, offline.
 #
-#   rust/check.sh NATIVE_BUILD_DIR [WORK_DIR]          (WORK_DIR: build-rust)
-#   rust/check.sh NATIVE_BUILD_DIR [WORK_DIR] --bench  ... and the measured benchmark
+#   rust/check.sh BUILD WORK [test|bench|readme]
 #
-# NATIVE_BUILD_DIR holds tool/absolute-url (the native build). Nothing is
-# written outside WORK_DIR and the crate's ignored Cargo.lock files; a test
-# that cannot run fails here.
+# BUILD: a native build with the tool (cmake -S . -B BUILD && cmake --build BUILD);
+# WORK: a scratch folder, where everything cargo writes goes (but the crate's
+# ignored Cargo.lock files).
+#   test    formatting and clippy; cargo test (the case table, and the fuzz
+#           corpus against BUILD's tool); the packaged crate built and tested
+#           in WORK (the default);
+#   bench   the benchmark against the url crate's Url::join, measured, with
+#           its ratios (ABSOLUTE_URL_BENCH_SMOKE=1: each contender once,
+#           answers checked);
+#   readme  the README's Rust example, as a user's project, against the
+#           tree's crate and the packaged one.
+# Packages: bash scripts/install-deps.sh rust. A test that cannot run fails.
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 NATIVE_BUILD_DIR [WORK_DIR] [--bench]" >&2
+    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
     exit 2
 }
-bench=
-args=()
-for arg in "$@"; do
-    if [[ $arg == --bench ]]; then bench=1; else args+=("$arg"); fi
-done
-((${#args[@]} >= 1 && ${#args[@]} <= 2)) || usage
+[[ $# -ge 2 && $# -le 3 ]] || usage
+mode=${3:-test}
+[[ $mode == test || $mode == bench || $mode == readme ]] || usage
 
 crate=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$crate")
-tool=$(cd "${args[0]}" && pwd)/tool/absolute-url
+tool=$(cd "$1" && pwd)/tool/absolute-url
 [[ -x $tool ]] || {
     echo "$0: no native tool at $tool: build the project first" >&2
     exit 1
 }
-mkdir -p "${args[1]:-$root/build-rust}"
-work=$(cd "${args[1]:-$root/build-rust}" && pwd)
+mkdir -p "$2"
+work=$(cd "$2" && pwd)
 
 # Debian's toolchain, whatever else is on PATH: cargo finds its subcommands
 # (clippy, rustfmt) and rustc there first.
@@ -68,90 +70,93 @@ run_tests() {
     fi
 }
 
-step "toolchain"
-"${cargo[@]}" --version
-"$RUSTC" --version
-
-step "formatting and clippy"
-(cd "$crate" && "${cargo[@]}" fmt --check)
-(cd "$crate/bench" && "${cargo[@]}" fmt --check)
-(cd "$crate" && "${cargo[@]}" clippy -j 4 --all-targets -- -D warnings)
-(cd "$crate/bench" && "${cargo[@]}" clippy -j 4 --all-targets -- -D warnings)
-
-step "cargo test"
-run_tests "$crate" tree
-
-step "the packaged crate, built and tested in a scratch folder"
-# The crate is packaged from a copy in the work folder that carries the core
-# (rust/carry-core.sh), so that the tree holds one core and stays unwritten.
-stage="$work/stage"
-rm -rf "$stage"
-mkdir -p "$stage"
-cp -R "$crate/Cargo.toml" "$crate/README.md" "$crate/build.rs" "$crate/src" "$crate/tests" "$stage/"
-bash "$crate/carry-core.sh" "$stage"
-(cd "$stage" && "${cargo[@]}" package -j 4 --allow-dirty)
-version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$crate/Cargo.toml" | head -n 1)
-packaged="$work/packaged"
-rm -rf "$packaged"
-mkdir -p "$packaged"
-tar -xzf "$CARGO_TARGET_DIR/package/absolute_url-$version.crate" -C "$packaged"
-packaged="$packaged/absolute_url-$version"
-# Away from the tree, the tests find the case table and the corpus through
-# ABSOLUTE_URL_SOURCE_DIR; the carried core is compared with the tree's.
-(export ABSOLUTE_URL_SOURCE_DIR="$root" && run_tests "$packaged" packaged)
-
-step "the README's Rust example, against the tree's crate and the packaged one"
-example="$work/readme-example"
-mkdir -p "$example/src"
-# The first rust block of the README, and the text block after it (its output).
-awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
-    /^```rust$/ && !done { into = source; next }
-    /^```text$/ && done == 1 { into = shown; next }
-    /^```$/ && into != "" { if (into == source) done = 1; else done = 2; into = ""; next }
-    into != "" { print > into }
-' "$root/README.md"
-[[ -s $example/src/main.rs && -s $example/shown.txt ]] || {
-    echo "$0: README.md has no rust block followed by a text block" >&2
-    exit 1
+package_crate() {
+    step "the packaged crate, built and tested in a scratch folder"
+    # The crate is packaged from a copy in the work folder that carries the core
+    # (rust/carry-core.sh), so that the tree holds one core and stays unwritten.
+    stage="$work/stage"
+    rm -rf "$stage"
+    mkdir -p "$stage"
+    cp -R "$crate/Cargo.toml" "$crate/README.md" "$crate/build.rs" "$crate/src" "$crate/tests" "$stage/"
+    bash "$crate/carry-core.sh" "$stage"
+    (cd "$stage" && "${cargo[@]}" package -j 4 --allow-dirty)
+    version=$(sed -n 's/^version = "\(.*\)"$/\1/p' "$crate/Cargo.toml" | head -n 1)
+    packaged="$work/packaged"
+    rm -rf "$packaged"
+    mkdir -p "$packaged"
+    tar -xzf "$CARGO_TARGET_DIR/package/absolute_url-$version.crate" -C "$packaged"
+    packaged="$packaged/absolute_url-$version"
 }
-# A user's project as the README says: the crate by its path, Debian's
-# crates through the README's own .cargo/config.toml, a cargo home of its own.
-mkdir -p "$example/.cargo"
-awk '/^### Rust: a path dependency/ { section = 1 }
-    section && /^```toml$/ { into = 1; next }
-    into && /^```$/ { exit }
-    into { print }' "$root/README.md" >"$example/.cargo/config.toml"
-grep -q '^directory = "/usr/share/cargo/registry"$' "$example/.cargo/config.toml" || {
-    echo "$0: the README's Rust install section has no cargo configuration block" >&2
-    exit 1
+
+check_test() {
+    step "toolchain"
+    "${cargo[@]}" --version
+    "$RUSTC" --version
+
+    step "formatting and clippy"
+    (cd "$crate" && "${cargo[@]}" fmt --check)
+    (cd "$crate/bench" && "${cargo[@]}" fmt --check)
+    (cd "$crate" && "${cargo[@]}" clippy -j 4 --all-targets -- -D warnings)
+    (cd "$crate/bench" && "${cargo[@]}" clippy -j 4 --all-targets -- -D warnings)
+
+    step "cargo test"
+    run_tests "$crate" tree
+
+    package_crate
+    # Away from the tree, the tests find the case table and the corpus through
+    # ABSOLUTE_URL_SOURCE_DIR; the carried core is compared with the tree's.
+    (export ABSOLUTE_URL_SOURCE_DIR="$root" && run_tests "$packaged" packaged)
 }
-for dependency in "$crate" "$packaged"; do
-    cat >"$example/Cargo.toml" <<TOML
-[package]
-name = "readme_example"
-version = "0.0.0"
-edition = "2021"
-publish = false
 
-[dependencies]
-absolute_url = { path = "$dependency" }
+check_readme() {
+    package_crate
+    step "the README's Rust example, against the tree's crate and the packaged one"
+    example="$work/readme-example"
+    mkdir -p "$example/src"
+    # The first rust block of the README, and the text block after it (its output).
+    awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
+        /^```rust$/ && !done { into = source; next }
+        /^```text$/ && done == 1 { into = shown; next }
+        /^```$/ && into != "" { if (into == source) done = 1; else done = 2; into = ""; next }
+        into != "" { print > into }
+    ' "$root/README.md"
+    [[ -s $example/src/main.rs && -s $example/shown.txt ]] || {
+        echo "$0: README.md has no rust block followed by a text block" >&2
+        exit 1
+    }
+    # A user's project as the README says: the crate by its path, Debian's
+    # crates through the README's own .cargo/config.toml, a cargo home of its own.
+    mkdir -p "$example/.cargo"
+    awk '/^### Rust: a path dependency/ { section = 1 }
+        section && /^```toml$/ { into = 1; next }
+        into && /^```$/ { exit }
+        into { print }' "$root/README.md" >"$example/.cargo/config.toml"
+    grep -q '^directory = "/usr/share/cargo/registry"$' "$example/.cargo/config.toml" || {
+        echo "$0: the README's Rust install section has no cargo configuration block" >&2
+        exit 1
+    }
+    for dependency in "$crate" "$packaged"; do
+        printf '%s\n' '[package]' 'name = "readme_example"' 'version = "0.0.0"' 'edition = "2021"' \
+            'publish = false' '' '[dependencies]' "absolute_url = { path = \"$dependency\" }" '' \
+            '[workspace]' >"$example/Cargo.toml"
+        rm -f "$example/Cargo.lock"
+        (cd "$example" && CARGO_HOME="$work/user-cargo-home" "${cargo[@]}" run -q) >"$example/printed.txt"
+        diff -u "$example/shown.txt" "$example/printed.txt"
+        echo "the README's example, with the crate at $dependency, prints what the README shows"
+    done
+}
 
-[workspace]
-TOML
-    rm -f "$example/Cargo.lock"
-    (cd "$example" && CARGO_HOME="$work/user-cargo-home" "${cargo[@]}" run -q) >"$example/printed.txt"
-    diff -u "$example/shown.txt" "$example/printed.txt"
-    echo "the README's example, with the crate at $dependency, prints what the README shows"
-done
+check_bench() {
+    step "benchmark"
+    if [[ -z ${ABSOLUTE_URL_BENCH_SMOKE:-} ]]; then
+        # The figures of the README: pin the run to one core (taskset -c N).
+        (cd "$crate/bench" && "${cargo[@]}" bench --bench resolve -- --noplot)
+        /usr/bin/python3 "$crate/bench/ratios.py" "$CARGO_TARGET_DIR/criterion"
+    else
+        # Each contender once, answers checked: it must build and run.
+        (cd "$crate/bench" && "${cargo[@]}" bench -j 4 --bench resolve -- --test)
+    fi
+}
 
-step "benchmark"
-if [[ -n $bench ]]; then
-    # The figures of the README: pin the run to one core (taskset -c N).
-    (cd "$crate/bench" && "${cargo[@]}" bench --bench resolve -- --noplot)
-    /usr/bin/python3 "$crate/bench/ratios.py" "$CARGO_TARGET_DIR/criterion"
-else
-    # Each contender once, answers checked: it must build and run.
-    (cd "$crate/bench" && "${cargo[@]}" bench -j 4 --bench resolve -- --test)
-fi
-
+"check_$mode"
 step "passed"
