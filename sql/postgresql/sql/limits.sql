@@ -19,6 +19,10 @@ FROM unlent_message('/' || repeat('a', 10485759), 'rel/x') AS m;
 SELECT octet_length(m) <= 1024 AS bounded, left(m, 70) AS message_starts, right(m, 30) AS ends
 FROM unlent_message(('\x2f' || repeat('ff', 10485759))::bytea, '\x'::bytea) AS m;
 SELECT absolute_url('\x2f2feda080'::bytea, '\x'::bytea);
+-- Six hundred megabytes, past half of what a value holds: still the
+-- function's own error, named as briefly.
+SELECT left(m, 70) AS message_starts, right(m, 22) AS ends
+FROM unlent_message(convert_to('//' || repeat('a', 629145598), 'UTF8'), '\x'::bytea) AS m;
 -- Three hundred megabytes, failing again and again: the statement timeout,
 -- due well after the value is made, cancels it at once, not after tens of
 -- seconds.
