@@ -13,34 +13,38 @@
 #include "postgres.h"
 
 #include "fmgr.h"
-#include "lib/stringinfo.h"
-#include "utils/builtins.h"
+#include "mb/pg_wchar.h"
 #include "utils/memutils.h"
-#include "utils/varlena.h"
 
 #include "absolute_url.h"
 
 PG_MODULE_MAGIC;
 
-/* Names the reference in an error's detail: text as a quoted literal,
- * bytea in its hex form, quoted too. */
-static char *namedReference(const char *reference, size_t length, bool bytea) {
-    if (bytea) {
-        StringInfoData hex;
-        size_t i;
-        initStringInfo(&hex);
-        appendStringInfoString(&hex, "'\\x");
-        for (i = 0; i < length; i++)
-            appendStringInfo(&hex, "%02x", (unsigned char)reference[i]);
-        appendStringInfoChar(&hex, '\'');
-        return hex.data;
-    }
-    return quote_literal_cstr(pnstrdup(reference, length));
+/*
+ * Raises the error for a reference that its base cannot serve, the library's
+ * message: bounded whatever the reference's length, made without copying it,
+ * and one line of valid UTF-8 whatever its bytes. The name shows the bytes
+ * the server holds, text in its encoding or bytea, each byte that does not
+ * read as part of a printable UTF-8 character written \xHH. That is valid
+ * text in a UTF8 database, in SQL_ASCII (passed on unconverted) and in every
+ * single-byte encoding, where the bytes shown as they stand are the
+ * reference's own characters. In a multibyte encoding of another kind the
+ * UTF-8 reading may cut the server's characters: a message that is not valid
+ * there names the reference by its length alone.
+ */
+static void reportUnlent(absoluteURLStatus status, const char *reference, size_t length) {
+    char message[ABSOLUTE_URL_MESSAGE_SIZE];
+    size_t messageLength =
+        absoluteURLMessage(message, sizeof message, status, reference, length, length);
+    if (GetDatabaseEncoding() != PG_UTF8 && !pg_verifymbstr(message, (int)messageLength, true))
+        absoluteURLMessage(message, sizeof message, status, reference, 0, length);
+    ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg_internal("%s", message),
+                    errhint("Call absolute_url with fallback => true to have the reference "
+                            "itself instead.")));
 }
 
-/* The answer for both types; `bytea` says which one is asked for, only for
- * naming the reference. */
-static Datum resolve(FunctionCallInfo fcinfo, bool bytea) {
+/* The answer for both types. */
+static Datum resolve(FunctionCallInfo fcinfo) {
     struct varlena *reference = PG_GETARG_VARLENA_PP(0);
     struct varlena *base = PG_GETARG_VARLENA_PP(1);
     const char *referenceText = VARDATA_ANY(reference);
@@ -52,23 +56,14 @@ static Datum resolve(FunctionCallInfo fcinfo, bool bytea) {
     status = absoluteURLPlan(referenceText, referenceLength, VARDATA_ANY(base),
                              VARSIZE_ANY_EXHDR(base), &kept, &skipped);
     if (status != ABSOLUTE_URL_OK) {
-        const char *message;
         if (PG_NARGS() == 3 && PG_GETARG_BOOL(2))
             PG_RETURN_POINTER(reference);
-        message = status == ABSOLUTE_URL_NO_SCHEME
-                      ? "the base has no scheme to lend to the network-path reference"
-                  : status == ABSOLUTE_URL_NO_HOST
-                      ? "the base has no host to lend to the absolute-path reference"
-                      : absoluteURLStatusText(status);
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("%s", message),
-                        errdetail("The reference is %s.",
-                                  namedReference(referenceText, referenceLength, bytea)),
-                        errhint("Call absolute_url with fallback => true to have the reference "
-                                "itself instead.")));
+        reportUnlent(status, referenceText, referenceLength);
     }
 
     /* The planned parts: the base's kept prefix, then the reference from
-     * its first byte after the colons at its start. */
+     * its first byte after the colons at its start; a value holds at most
+     * MaxAllocSize bytes, its header included. */
     tail = referenceLength - skipped;
     if (kept + tail > MaxAllocSize - VARHDRSZ)
         ereport(ERROR, (errcode(ERRCODE_PROGRAM_LIMIT_EXCEEDED),
@@ -81,7 +76,7 @@ static Datum resolve(FunctionCallInfo fcinfo, bool bytea) {
 }
 
 PG_FUNCTION_INFO_V1(absolute_url_text);
-Datum absolute_url_text(PG_FUNCTION_ARGS) { return resolve(fcinfo, false); }
+Datum absolute_url_text(PG_FUNCTION_ARGS) { return resolve(fcinfo); }
 
 PG_FUNCTION_INFO_V1(absolute_url_bytea);
-Datum absolute_url_bytea(PG_FUNCTION_ARGS) { return resolve(fcinfo, true); }
+Datum absolute_url_bytea(PG_FUNCTION_ARGS) { return resolve(fcinfo); }

@@ -36,6 +36,14 @@ fi
 # objects of a build in the source folder (make -C sql/postgresql) for this
 # one's, and then miss the bitcode it installs.
 make -B "${make_vars[@]}"
+# The extension exports its entry points alone, and asks the process for none
+# of the library's functions, which another copy loaded there would answer.
+exports=$(nm -D --defined-only "$build/absolute_url.so" | awk '{print $3}' | LC_ALL=C sort | xargs)
+if [[ $exports != "Pg_magic_func absolute_url_bytea absolute_url_text pg_finfo_absolute_url_bytea pg_finfo_absolute_url_text" ]] ||
+    nm -D --undefined-only "$build/absolute_url.so" | grep absoluteURL; then
+    echo "check.sh: the extension exports: $exports" >&2
+    exit 1
+fi
 rm -rf "$build/dest" "$build/tmp" "$build/generated"
 make "${make_vars[@]}" install DESTDIR="$served/dest"
 mkdir -p "$served/tmp"

@@ -3,10 +3,11 @@
 answers where they are compared with it.
 
   cases.csv    the project's case table: reference, base, answer as bytea
-               literals, the outcome, and whether all three are text (UTF-8
-               without NUL)
+               literals, the outcome, whether all three are text (UTF-8
+               without NUL), and the message where the base cannot lend
   corpus.csv   the fuzz corpus: reference, base, the tool's answer (the
-               reference where the base cannot lend) and its outcome
+               reference where the base cannot lend), its outcome and the
+               message
   million.csv  a million generated links: number, reference, the tool's
                answer against the base that the number picks (page_of())
 
@@ -19,8 +20,10 @@ import subprocess
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "support"))
+ROOT = Path(__file__).resolve().parents[2]
+sys.path[:0] = [str(ROOT / "tests" / "support"), str(ROOT / "sql")]
 import case_table  # noqa: E402
+from unlent_message import unlent_message  # noqa: E402
 
 # The bases of the generated links, picked by number % 8; the tests' page_of()
 # holds the same list.
@@ -54,6 +57,10 @@ def tool_answers(tool, base, references):
     return answers, run.stderr
 
 
+def message(outcome, reference):
+    return "" if outcome == "Ok" else unlent_message(outcome, reference)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
@@ -67,7 +74,8 @@ def main():
         writer = csv.writer(file)
         for reference, base, expected, status in case_table.rows():
             writer.writerow([bytea(reference), bytea(base), bytea(expected), status,
-                             "t" if all(map(is_text, (reference, base, expected))) else "f"])
+                             "t" if all(map(is_text, (reference, base, expected))) else "f",
+                             message(status, reference)])
 
     with open(out / "corpus.csv", "w", newline="") as file:
         writer = csv.writer(file)
@@ -76,7 +84,8 @@ def main():
             base = rest.partition(b"\0")[0]
             (answer,), stderr = tool_answers(args.tool, base, [reference])
             outcome = "Ok" if not stderr else "NoScheme" if b"no scheme" in stderr else "NoHost"
-            writer.writerow([path.name, bytea(reference), bytea(base), bytea(answer), outcome])
+            writer.writerow([path.name, bytea(reference), bytea(base), bytea(answer), outcome,
+                             message(outcome, reference)])
 
     rng = random.Random(1)
     references = ["".join(rng.choice(PARTS) for _ in range(rng.randrange(0, 5)))

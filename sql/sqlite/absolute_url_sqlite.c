@@ -7,8 +7,10 @@
  *
  * A text reference gets a text answer, a blob reference a blob answer; a NULL
  * argument gives NULL. A base that cannot lend what the reference needs is an
- * SQL error naming the reference, or, when fallback is true, the reference
- * itself. The answer is the library's to the byte: text is taken as the
+ * SQL error, the library's message naming the reference, or, when fallback is
+ * true, the reference itself. An answer longer than the connection's
+ * SQLITE_LIMIT_LENGTH is SQLite's own "too big" error, before it is built. The
+ * answer is the library's to the byte: text is taken as the
  * UTF-8 bytes SQLite hands over, and the splice looks at ASCII alone.
  *
  * SQLite finds the entry point from the file name: absolute_url.so gives
@@ -47,68 +49,22 @@ static const char *argumentBytes(sqlite3_value *value, size_t *length) {
     return bytes;
 }
 
-/* Whether `text` may stand quoted in a message: printable ASCII and whole
- * UTF-8 sequences of non-ASCII characters, nothing else. */
-static int quotable(const unsigned char *text, size_t length) {
-    size_t i = 0;
-    while (i < length) {
-        unsigned char byte = text[i];
-        size_t more, k;
-        if (byte >= 0x20 && byte < 0x7f) {
-            i++;
-            continue;
-        }
-        if (byte >= 0xc2 && byte <= 0xdf)
-            more = 1;
-        else if (byte >= 0xe0 && byte <= 0xef)
-            more = 2;
-        else if (byte >= 0xf0 && byte <= 0xf4)
-            more = 3;
-        else
-            return 0;
-        if (length - i <= more)
-            return 0;
-        for (k = 1; k <= more; k++)
-            if ((text[i + k] & 0xc0) != 0x80)
-                return 0;
-        i += more + 1;
-    }
-    return 1;
+/* Sets the error for a reference that its base cannot serve: the library's
+ * message, bounded and one line of valid UTF-8 whatever the reference holds,
+ * made on the stack, so that a long reference is an ordinary SQL error,
+ * never an out-of-memory one that would roll back the transaction. */
+static void reportUnlent(sqlite3_context *context, absoluteURLStatus status, const char *reference,
+                         size_t length) {
+    char message[ABSOLUTE_URL_MESSAGE_SIZE];
+    absoluteURLMessage(message, sizeof message, status, reference, length, length);
+    sqlite3_result_error(context, message, -1);
 }
 
-/* Sets the error for a base that cannot lend: the reference is named as an
- * SQL literal, a quoted string where it reads as one, an X'...' blob
- * otherwise, so that the message stays one line of valid UTF-8. */
-static void reportUnlent(sqlite3_context *context, absoluteURLStatus status, int blob,
-                         const char *reference, size_t length) {
-    static const char hex[] = "0123456789ABCDEF";
-    const char *what = status == ABSOLUTE_URL_NO_SCHEME
-                           ? "the base has no scheme to lend to the network-path reference"
-                           : "the base has no host to lend to the absolute-path reference";
-    sqlite3_str *message = sqlite3_str_new(sqlite3_context_db_handle(context));
-    char *text;
-    size_t i;
-    sqlite3_str_appendf(message, "%s ", what);
-    if (!blob && quotable((const unsigned char *)reference, length)) {
-        sqlite3_str_appendf(message, "%.*Q", (int)length, reference);
-    } else {
-        sqlite3_str_appendall(message, "X'");
-        for (i = 0; i < length; i++) {
-            unsigned char byte = (unsigned char)reference[i];
-            char pair[2];
-            pair[0] = hex[byte >> 4];
-            pair[1] = hex[byte & 0x0f];
-            sqlite3_str_append(message, pair, 2);
-        }
-        sqlite3_str_appendchar(message, 1, '\'');
-    }
-    text = sqlite3_str_finish(message);
-    if (text == NULL) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
-    sqlite3_result_error(context, text, -1);
-    sqlite3_free(text);
+/* Whether an answer of `length` bytes is longer than the connection takes,
+ * asked before it is built. */
+static int tooLong(sqlite3_context *context, size_t length) {
+    int limit = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1);
+    return (sqlite3_uint64)length > (sqlite3_uint64)limit;
 }
 
 /* Hands the answer to SQLite as the reference's kind of value; `owned` is
@@ -151,6 +107,10 @@ static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_valu
         deliver(context, blob, stack, length, 0);
         return;
     case ABSOLUTE_URL_TOO_SMALL:
+        if (tooLong(context, length)) {
+            sqlite3_result_error_toobig(context);
+            return;
+        }
         answer = (char *)sqlite3_malloc64((sqlite3_uint64)length + 1);
         if (answer == NULL) {
             sqlite3_result_error_nomem(context);
@@ -170,10 +130,10 @@ static void absoluteURLFunction(sqlite3_context *context, int argc, sqlite3_valu
             deliver(context, blob, reference == NULL ? "" : reference, referenceLength, 0);
             return;
         }
-        reportUnlent(context, status, blob, reference == NULL ? "" : reference, referenceLength);
+        reportUnlent(context, status, reference == NULL ? "" : reference, referenceLength);
         return;
     default:
-        sqlite3_result_error(context, absoluteURLStatusText(status), -1);
+        reportUnlent(context, status, "", 0);
         return;
     }
 }

@@ -21,11 +21,11 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tests" / "support"))
+sys.path[:0] = [str(ROOT / "tests" / "support"), str(ROOT / "sql")]
 from case_table import rows as case_table_rows  # noqa: E402
+from unlent_message import unlent_message  # noqa: E402
 NO_SCHEME = "the base has no scheme to lend to the network-path reference"
 NO_HOST = "the base has no host to lend to the absolute-path reference"
-MESSAGES = {"NoScheme": NO_SCHEME, "NoHost": NO_HOST}
 # Under the address sanitizer freed blocks wait in its quarantine, so the
 # process's size says nothing; SQLite's own count of its heap still does.
 SANITIZED = "ASAN_OPTIONS" in os.environ
@@ -33,18 +33,6 @@ SANITIZED = "ASAN_OPTIONS" in os.environ
 
 def case_table():
     return case_table_rows()
-
-
-def named(reference, blob):
-    """The reference as the error message names it."""
-    try:
-        text = reference.decode("utf-8")
-        quotable = not blob and all(ord(ch) >= 0x20 and ord(ch) != 0x7F for ch in text)
-    except UnicodeDecodeError:
-        quotable = False
-    if quotable:
-        return "'" + text.replace("'", "''") + "'"
-    return "X'" + reference.hex().upper() + "'"
 
 
 def connect(extension):
@@ -76,7 +64,6 @@ def test_case_table_as_blobs_and_text(args):
     assert len(rows) > 90, f"only {len(rows)} cases"
     for reference, base, expected, status in rows:
         for kind, cast in (("blob", "?"), ("text", "CAST(? AS TEXT)")):
-            blob = kind == "blob"
             call = f"absolute_url({cast}, {cast})"
             sql = f"SELECT typeof({call}), CAST({call} AS BLOB)"
             args2 = (reference, base, reference, base)
@@ -84,7 +71,7 @@ def test_case_table_as_blobs_and_text(args):
                 got = one(db, sql, *args2)
                 assert got == (kind, expected), f"{kind} {reference!r} {base!r}: {got!r}"
             else:
-                expect_error(db, sql, args2, f"{MESSAGES[status]} {named(reference, blob)}")
+                expect_error(db, sql, args2, unlent_message(status, reference))
             fallback = f"absolute_url({cast}, {cast}, 1)"
             got = one(db, f"SELECT typeof({fallback}), CAST({fallback} AS BLOB)", *args2)
             want = expected if status == "Ok" else reference
@@ -92,7 +79,7 @@ def test_case_table_as_blobs_and_text(args):
             # A false fallback is no fallback.
             if status != "Ok":
                 expect_error(db, f"SELECT absolute_url({cast}, {cast}, 0)", (reference, base),
-                             f"{MESSAGES[status]} {named(reference, blob)}")
+                             unlent_message(status, reference))
 
 
 def test_values_of_every_kind(args):
@@ -131,25 +118,30 @@ def test_values_of_every_kind(args):
         assert got == want, f"{sql} {parameters!r}: {got!r}, expected {want!r}"
         if isinstance(want, str) and "typeof" not in sql:
             assert one(db, f"SELECT typeof({sql[7:]})", *parameters)[0] == "text"
-    # Messages name the reference as a literal that reads back as it.
+    # The library's message names the reference, text or blob alike, quoted
+    # and escaped to one line of valid UTF-8.
     for reference, base, message in [
-        ("//a", "xx", f"{NO_SCHEME} '//a'"),
-        ("/it's", "rel/x", f"{NO_HOST} '/it''s'"),
-        ("/é", "rel/x", f"{NO_HOST} '/é'"),
-        ("//a\nb", "xx", f"{NO_SCHEME} X'2F2F610A62'"),
-        ("/a\x7f", "rel/x", f"{NO_HOST} X'2F617F'"),
-        (b"//a", "xx", f"{NO_SCHEME} X'2F2F61'"),
-        (b"/", b"", f"{NO_HOST} X'2F'"),
+        ("//a", "xx", f'{NO_SCHEME} "//a"'),
+        ("/it's \"q\" \\", "rel/x", f'{NO_HOST} "/it\'s \\"q\\" \\\\"'),
+        ("/é", "rel/x", f'{NO_HOST} "/é"'),
+        ("//a\nb", "xx", f'{NO_SCHEME} "//a\\x0ab"'),
+        ("/a\x7f", "rel/x", f'{NO_HOST} "/a\\x7f"'),
+        (b"//a", "xx", f'{NO_SCHEME} "//a"'),
+        (b"/", b"", f'{NO_HOST} "/"'),
+        (b"/\0\xff", b"", f'{NO_HOST} "/\\x00\\xff"'),
     ]:
         expect_error(db, "SELECT absolute_url(?, ?)", (reference, base), message)
     # 'yes' is a false fallback, as SQLite reads a text as a number: the error
     # stands.
-    expect_error(db, "SELECT absolute_url('//a', 'xx', 'yes')", (), f"{NO_SCHEME} '//a'")
-    # Text that is not whole UTF-8 is named by its bytes.
-    for hexed in ("2FFF", "2FC3", "2FE282", "2FC0AF", "2FF5808080"):
-        expect_error(db, f"SELECT absolute_url(CAST(X'{hexed}' AS TEXT), 'x')", (),
-                     f"{NO_HOST} X'{hexed}'")
-    expect_error(db, "SELECT absolute_url(CAST(X'2FE282AC' AS TEXT), 'x')", (), f"{NO_HOST} '/€'")
+    expect_error(db, "SELECT absolute_url('//a', 'xx', 'yes')", (), f'{NO_SCHEME} "//a"')
+    # Text that is not well-formed UTF-8 (cut, overlong, past U+10FFFF, an
+    # encoded surrogate) is named by its bytes: the error is still one that
+    # Python decodes.
+    for hexed, shown in (("2FFF", "/\\xff"), ("2FC3", "/\\xc3"), ("2FE282", "/\\xe2\\x82"),
+                         ("2FC0AF", "/\\xc0\\xaf"), ("2FF5808080", "/\\xf5\\x80\\x80\\x80"),
+                         ("2FF4908080", "/\\xf4\\x90\\x80\\x80"), ("2FEDA080", "/\\xed\\xa0\\x80"),
+                         ("2FE282AC", "/€")):
+        expect_error(db, f"SELECT absolute_url(CAST(X'{hexed}' AS TEXT), 'x')", (), f'{NO_HOST} "{shown}"')
     # Wrong arity is SQLite's own error.
     for sql in ("SELECT absolute_url('a')", "SELECT absolute_url('a', 'b', 1, 2)"):
         try:
@@ -205,9 +197,9 @@ def test_fuzz_corpus(args):
         got = one(db, "SELECT absolute_url(?, ?, 1)", reference, base)[0]
         assert got == answer, f"{path.name}: {got!r}, the tool {answer!r}"
         if stderr:
-            message = NO_SCHEME if b"no scheme" in stderr else NO_HOST
+            status = "NoScheme" if b"no scheme" in stderr else "NoHost"
             expect_error(db, "SELECT absolute_url(?, ?)", (reference, base),
-                         f"{message} {named(reference, True)}")
+                         unlent_message(status, reference))
         else:
             assert one(db, "SELECT absolute_url(?, ?)", reference, base)[0] == answer
         compared += 1
@@ -325,7 +317,7 @@ SELECT 'unlent', count(*) FROM cases WHERE status <> 'Ok';
     errors = run.stderr.decode("utf-8").splitlines()
     assert len(errors) == len(unlent), errors
     for line, row in zip(errors, unlent):
-        assert line.endswith(f"{MESSAGES[row[3]]} {named(row[0], True)}"), line
+        assert line.endswith(unlent_message(row[3], row[0])), line
     # load_extension() finds the file by name alone on the library path.
     environment = dict(os.environ, LD_LIBRARY_PATH=str(work))
     run = subprocess.run([args.shell, "-batch", ":memory:",
@@ -335,9 +327,85 @@ SELECT 'unlent', count(*) FROM cases WHERE status <> 'Ok';
     assert run.stdout.decode().splitlines() == ["", "http://example.com/dir/img/a.png"], run
 
 
+def test_unlent_in_a_transaction_under_a_lowered_limit(args):
+    db = connect(args.extension)
+    db.isolation_level = None  # transactions as the statements say
+    # The limit SQLite advises for untrusted input.
+    db.setlimit(sqlite3.SQLITE_LIMIT_LENGTH, 1_000_000)
+    db.execute("CREATE TABLE t (v)")
+    # A failing reference whose old message outgrew the limit: an ordinary
+    # error, and the transaction and its first row stay.
+    for reference in (b"//" + b"a" * 600_000, "//" + "a" * 600_000):
+        db.execute("BEGIN")
+        db.execute("INSERT INTO t VALUES (1)")
+        expect_error(db, "INSERT INTO t VALUES (absolute_url(?, 'nohost'))", (reference,),
+                     f'{NO_SCHEME} "//{"a" * 98}"... (600002 bytes)')
+        assert db.in_transaction, "the error rolled the transaction back"
+        assert db.execute("SELECT v FROM t").fetchall() == [(1,)]
+        db.execute("ROLLBACK")
+
+
+def test_long_references_get_short_messages(args):
+    db = connect(args.extension)
+    # Ten megabytes of bytes that are not UTF-8: a short message, still UTF-8.
+    for reference in (b"/" + b"\xff" * (10 << 20), "/" + "\u2028" * (10 << 20)):
+        try:
+            db.execute("SELECT absolute_url(?, 'rel/x')", (reference,)).fetchall()
+        except sqlite3.OperationalError as error:
+            message = str(error)
+        else:
+            raise AssertionError("no error")
+        whole = len(reference) if isinstance(reference, bytes) else len(reference.encode())
+        assert len(message.encode()) <= 1024 and message.endswith(f"... ({whole} bytes)"), message
+        assert message == unlent_message("NoHost", reference if isinstance(reference, bytes)
+                                         else reference.encode()), message
+
+
+def test_answer_past_the_limit_is_refused_before_it_is_built(args):
+    # The statement's peak on SQLite's heap is that of one that only reads the
+    # arguments, without the refused answer's 2.4 MB.
+    library = ctypes.CDLL("libsqlite3.so.0")
+    library.sqlite3_memory_highwater.restype = ctypes.c_int64
+    library.sqlite3_memory_used.restype = ctypes.c_int64
+    db = sqlite3.connect(":memory:", cached_statements=0)  # each statement released after it
+    db.enable_load_extension(True)
+    db.load_extension(str(Path(args.extension).with_suffix("")))
+    db.setlimit(sqlite3.SQLITE_LIMIT_LENGTH, 2_000_000)
+    reference, base = "x" * 1_200_000, "http://h/" + "d" * 1_200_000 + "/f"
+
+    def peak(sql):
+        library.sqlite3_memory_highwater(1)
+        before = library.sqlite3_memory_used()
+        try:
+            db.execute(sql, (reference, base)).fetchall()
+        except sqlite3.DataError as error:
+            assert "too big" in str(error), error
+        else:
+            assert "absolute_url" not in sql, f"{sql}: an answer longer than the limit was given"
+        return library.sqlite3_memory_highwater(0) - before
+
+    for kind in ("?", "CAST(? AS BLOB)"):
+        grown = peak(f"SELECT absolute_url({kind}, {kind})") - peak(f"SELECT length({kind}), length({kind})")
+        assert grown < 1_200_000, f"{kind}: the refused answer took {grown} bytes of SQLite's heap"
+
+
+def test_module_exports_its_entry_point_alone(args):
+    defined = subprocess.run(["nm", "-D", "--defined-only", args.extension], capture_output=True,
+                             text=True, check=True).stdout.split()[2::3]
+    assert defined == ["sqlite3_absoluteurl_init"], defined
+    # Nor does it ask the process for the library, whose other copy would then
+    # answer in its place.
+    undefined = subprocess.run(["nm", "-D", "--undefined-only", args.extension],
+                               capture_output=True, text=True, check=True).stdout
+    assert "absoluteURL" not in undefined, undefined
+
+
 TESTS = [test_case_table_as_blobs_and_text, test_values_of_every_kind,
          test_deterministic_and_innocuous, test_fuzz_corpus, test_sqlite3_shell,
-         test_million_row_update, test_memory_stays_bounded]
+         test_million_row_update, test_memory_stays_bounded,
+         test_unlent_in_a_transaction_under_a_lowered_limit, test_long_references_get_short_messages,
+         test_answer_past_the_limit_is_refused_before_it_is_built,
+         test_module_exports_its_entry_point_alone]
 
 
 def main():
@@ -349,9 +417,9 @@ def main():
     for test in TESTS:
         try:
             test(args)
-        except AssertionError as error:
+        except Exception as error:  # an unexpected kind of error fails the test too
             failed += 1
-            print(f"FAIL {test.__name__}: {error}"[:2000], flush=True)
+            print(f"FAIL {test.__name__}: {type(error).__name__}: {error}"[:2000], flush=True)
         else:
             passed += 1
             print(f"ok   {test.__name__}", flush=True)
