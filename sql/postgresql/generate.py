@@ -57,8 +57,8 @@ def tool_answers(tool, base, references):
     return answers, run.stderr
 
 
-def message(outcome, reference):
-    return "" if outcome == "Ok" else unlent_message(outcome, reference)
+def message(tool, outcome, reference):
+    return "" if outcome == "Ok" else unlent_message(tool, reference)
 
 
 def main():
@@ -75,7 +75,7 @@ def main():
         for reference, base, expected, status in case_table.rows():
             writer.writerow([bytea(reference), bytea(base), bytea(expected), status,
                              "t" if all(map(is_text, (reference, base, expected))) else "f",
-                             message(status, reference)])
+                             message(args.tool, status, reference)])
 
     with open(out / "corpus.csv", "w", newline="") as file:
         writer = csv.writer(file)
@@ -85,7 +85,7 @@ def main():
             (answer,), stderr = tool_answers(args.tool, base, [reference])
             outcome = "Ok" if not stderr else "NoScheme" if b"no scheme" in stderr else "NoHost"
             writer.writerow([path.name, bytea(reference), bytea(base), bytea(answer), outcome,
-                             message(outcome, reference)])
+                             message(args.tool, outcome, reference)])
 
     rng = random.Random(1)
     references = ["".join(rng.choice(PARTS) for _ in range(rng.randrange(0, 5)))

@@ -71,7 +71,7 @@ def test_case_table_as_blobs_and_text(args):
                 got = one(db, sql, *args2)
                 assert got == (kind, expected), f"{kind} {reference!r} {base!r}: {got!r}"
             else:
-                expect_error(db, sql, args2, unlent_message(status, reference))
+                expect_error(db, sql, args2, unlent_message(args.tool, reference))
             fallback = f"absolute_url({cast}, {cast}, 1)"
             got = one(db, f"SELECT typeof({fallback}), CAST({fallback} AS BLOB)", *args2)
             want = expected if status == "Ok" else reference
@@ -79,7 +79,7 @@ def test_case_table_as_blobs_and_text(args):
             # A false fallback is no fallback.
             if status != "Ok":
                 expect_error(db, f"SELECT absolute_url({cast}, {cast}, 0)", (reference, base),
-                             unlent_message(status, reference))
+                             unlent_message(args.tool, reference))
 
 
 def test_values_of_every_kind(args):
@@ -197,9 +197,8 @@ def test_fuzz_corpus(args):
         got = one(db, "SELECT absolute_url(?, ?, 1)", reference, base)[0]
         assert got == answer, f"{path.name}: {got!r}, the tool {answer!r}"
         if stderr:
-            status = "NoScheme" if b"no scheme" in stderr else "NoHost"
             expect_error(db, "SELECT absolute_url(?, ?)", (reference, base),
-                         unlent_message(status, reference))
+                         unlent_message(args.tool, reference))
         else:
             assert one(db, "SELECT absolute_url(?, ?)", reference, base)[0] == answer
         compared += 1
@@ -317,7 +316,7 @@ SELECT 'unlent', count(*) FROM cases WHERE status <> 'Ok';
     errors = run.stderr.decode("utf-8").splitlines()
     assert len(errors) == len(unlent), errors
     for line, row in zip(errors, unlent):
-        assert line.endswith(unlent_message(row[3], row[0])), line
+        assert line.endswith(unlent_message(args.tool, row[0])), line
     # load_extension() finds the file by name alone on the library path.
     environment = dict(os.environ, LD_LIBRARY_PATH=str(work))
     run = subprocess.run([args.shell, "-batch", ":memory:",
@@ -357,7 +356,7 @@ def test_long_references_get_short_messages(args):
             raise AssertionError("no error")
         whole = len(reference) if isinstance(reference, bytes) else len(reference.encode())
         assert len(message.encode()) <= 1024 and message.endswith(f"... ({whole} bytes)"), message
-        assert message == unlent_message("NoHost", reference if isinstance(reference, bytes)
+        assert message == unlent_message(args.tool, reference if isinstance(reference, bytes)
                                          else reference.encode()), message
 
 
