@@ -20,7 +20,7 @@ check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 # three words, a list of references at once).
 set(exports
     malloc free
-    absoluteURLVersion absoluteURLStatusText absoluteURLMessage
+    absoluteURLVersion absoluteURLStatusText absoluteURLMessage absoluteURLServes
     absoluteURLPrepareBase
     absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
     absoluteURLPlanPreparedHead absoluteURLPlanPreparedMany

@@ -117,6 +117,18 @@ typedef enum absoluteURLStatus {
  * outside the enumeration is named as unknown). */
 ABSOLUTE_URL_API const char *absoluteURLStatusText(absoluteURLStatus status);
 
+/*
+ * Whether the splice serves `reference` as a browser follows it from a page
+ * whose address is the base: 1 for a relative path, an absolute path or a
+ * network path; 0 for a reference that a browser reads otherwise, which a
+ * caller leaves as it stands: the empty reference (the page itself), one
+ * that starts with '#' or '?' (a place in, or a query of, the page itself),
+ * and one that names a scheme as URLs define one (a letter, then letters,
+ * digits, '+', '-' or '.', then ':': "mailto:x", "tel:1", "h2://x"). It
+ * strips nothing: a caller strips the ASCII blanks a browser strips first.
+ */
+ABSOLUTE_URL_API int absoluteURLServes(const char *reference, size_t referenceLength);
+
 /* The most bytes of a reference that absoluteURLMessage shows, and room for
  * any message it writes, its NUL included. */
 #define ABSOLUTE_URL_MESSAGE_SHOWN 100

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The status-returning forms: each is the shared splice, planned and then
-// delivered, with nothing printed; and the message that names a reference
-// they cannot resolve.
+// delivered, with nothing printed; the message that names a reference they
+// cannot resolve; and whether the splice serves a reference as a browser
+// follows it.
 #include "absolute_url.h"
 
 #include "splice.h"
@@ -193,6 +194,24 @@ struct MessageText {
 };
 
 } // namespace
+
+int absoluteURLServes(const char *reference, size_t referenceLength) {
+    if (referenceLength == 0 || reference[0] == '#' || reference[0] == '?')
+        return 0;
+    const auto letter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    if (!letter(static_cast<unsigned char>(reference[0])))
+        return 1;
+    // A scheme's later bytes, as URLs define them; the splice's own test is
+    // narrower (letters alone, then "://").
+    for (std::size_t i = 1; i < referenceLength; ++i) {
+        const auto c = static_cast<unsigned char>(reference[i]);
+        if (c == ':')
+            return 0;
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return 1;
+    }
+    return 1;
+}
 
 size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
                           const char *reference, size_t shownLength, size_t referenceLength) {

@@ -412,6 +412,49 @@ TEST(Message, IsOneBoundedLineOfUTF8WhateverTheBytes) {
     }
 }
 
+// What a browser follows from a page as the splice would, and what it reads
+// otherwise.
+TEST(Serves, TellsTheReferencesABrowserFollowsAsTheSpliceDoes) {
+    const std::pair<std::string_view, int> cases[] = {
+        // The page itself, a place in it or a query of it.
+        {"", 0},
+        {"#top", 0},
+        {"?page=2", 0},
+        {"#", 0},
+        // A scheme of its own, as URLs define one.
+        {"mailto:x@example.com", 0},
+        {"tel:1", 0},
+        {"javascript:void(0)", 0},
+        {"data:,", 0},
+        {"HTTP://X", 0},
+        {"h2://x/y", 0},
+        {"a+b.c-d:x", 0},
+        {"z:", 0},
+        // Paths: relative, absolute, network.
+        {"img/a.png", 1},
+        {"/about", 1},
+        {"//cdn.example.net/x.js", 1},
+        {"../up/file", 1},
+        {"page", 1},
+        {"a/b:c", 1},
+        {"./a:b", 1},
+        // No scheme: it starts with a digit, a colon or a byte past ASCII, or
+        // holds one that no scheme may before its ':'.
+        {"1a:b", 1},
+        {":a", 1},
+        {"\xc3\xa9:x", 1},
+        {"a b:c", 1},
+        {"a_b:c", 1},
+        {"a%3Ab", 1},
+        {std::string_view("a\0:b", 4), 1},
+        {" #top", 1}, // blanks are the caller's to strip
+    };
+    for (const auto &[reference, serves] : cases)
+        EXPECT_EQ(absoluteURLServes(reference.data(), reference.size()), serves)
+            << escaped(reference);
+    EXPECT_EQ(absoluteURLServes(nullptr, 0), 0);
+}
+
 // The header's macros, the library's answer and the project's version agree.
 TEST(Version, HeaderLibraryAndProjectAgree) {
     const std::string parts = std::to_string(ABSOLUTE_URL_VERSION_MAJOR) + "." +

@@ -9,9 +9,10 @@ first '?') for anything else. Nothing is normalised, and nothing is printed.
 str in gives str out; bytes (or any other C-contiguous buffer) in gives bytes
 out.
 """
-from ._native import Base, Error, NoHostError, NoSchemeError, __version__, resolve
+from ._native import Base, Error, NoHostError, NoSchemeError, __version__, resolve, serves
 
-__all__ = ["Base", "Error", "NoHostError", "NoSchemeError", "__version__", "resolve", "resolve_pairs"]
+__all__ = ["Base", "Error", "NoHostError", "NoSchemeError", "__version__", "resolve", "resolve_pairs",
+           "serves"]
 
 
 def resolve_pairs(pairs, *, fallback=False):

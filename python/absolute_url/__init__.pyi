@@ -30,6 +30,10 @@ def resolve(*, url: str, base: str, fallback: bool = ...) -> str: ...
 @overload
 def resolve(*, url: _Bytes, base: _Bytes, fallback: bool = ...) -> bytes: ...
 
+def serves(reference: Union[str, _Bytes], /) -> bool:
+    """Whether the splice serves the reference as a browser follows it from
+    the page (a relative path, an absolute path or a network path)."""
+
 @overload
 def resolve_pairs(pairs: Iterable[Tuple[str, str]], *, fallback: bool = ...) -> List[str]: ...
 @overload

@@ -10,27 +10,20 @@ stand.
 
 Usage: page_links.py PAGE_URL < page.html
 """
-import re
 import sys
 from html.parser import HTMLParser
 
 import absolute_url
 
-# A scheme as URLs define it ("mailto:", "tel:", "h2://"): already absolute.
-SCHEME = re.compile(r"[A-Za-z][A-Za-z0-9+.-]*:")
 # What browsers strip around a link before they follow it: ASCII blanks only.
 BLANKS = " \t\n\f\r"
 
 
 def usable(reference, base):
-    """`reference` with the base put in front where the splice serves it."""
-    if reference == "":
-        return reference  # the page itself, not its directory
-    if reference[0] in "#?":
-        return reference  # a fragment or query of this same page: nothing to join
-    if SCHEME.match(reference):
-        return reference  # mailto:, javascript:, tel:, data:, h2://... stand as they are
-    return absolute_url.resolve(reference, base)
+    """`reference` with the base put in front where the splice serves it as a
+    browser follows it; as it stands otherwise: the page itself ("", "#top",
+    "?page=2") or a scheme of its own (mailto:, javascript:, tel:, data:...)."""
+    return absolute_url.resolve(reference, base) if absolute_url.serves(reference) else reference
 
 
 class Links(HTMLParser):

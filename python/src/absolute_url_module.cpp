@@ -231,6 +231,15 @@ const Parameter kResolveParameters[] = {{"reference", "url"}, {"base", nullptr}}
 const Parameter kReferenceParameter[] = {{"reference", "url"}};
 const Parameter kReferencesParameter[] = {{"references", "urls"}};
 
+// serves(reference): whether the splice serves the reference as a browser
+// follows it from the page; the library's rule.
+PyObject *serves(PyObject *, PyObject *reference) {
+    Text text;
+    if (!text.read(reference, "reference"))
+        return nullptr;
+    return PyBool_FromLong(absoluteURLServes(text.data(), text.size()));
+}
+
 PyObject *resolve(PyObject *module, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
     PyObject *values[2];
     bool fallback = false;
@@ -461,6 +470,13 @@ PyMethodDef kModuleMethods[] = {
      METH_FASTCALL | METH_KEYWORDS,
      PyDoc_STR("resolve(reference, base, *, fallback=False)\n--\n\n"
                "Resolves the reference against base by splicing text.")},
+    {"serves", serves, METH_O,
+     PyDoc_STR("serves(reference, /)\n--\n\n"
+               "Whether the splice serves the reference as a browser follows it from the page:\n"
+               "True for relative paths, absolute paths and network paths; False for the\n"
+               "empty reference, '#...' and '?...' (the page itself) and a reference that\n"
+               "names a scheme of its own ('mailto:', 'tel:', 'h2://'), which a caller leaves\n"
+               "as it stands. Blanks are the caller's to strip.")},
     {nullptr, nullptr, 0, nullptr},
 };
 

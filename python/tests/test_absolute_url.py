@@ -622,3 +622,21 @@ def test_each_interpreter_state_is_its_own():
     run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
     assert run.returncode == 0, run.stderr
     assert run.stdout.split() == ["http://h/a", "http://h/a"]
+
+
+@pytest.mark.parametrize("reference, serves", [
+    ("", False), ("#top", False), ("?page=2", False), ("mailto:x@example.com", False),
+    ("tel:1", False), ("h2://x/y", False), ("HTTP://X", False),
+    ("img/a.png", True), ("/about", True), ("//cdn.example.net/x.js", True), ("1a:b", True),
+    (":a", True), ("é:x", True), ("a_b:c", True),
+])
+def test_serves_tells_what_a_browser_follows_as_the_splice_does(reference, serves):
+    for given in (reference, reference.encode(), bytearray(reference.encode())):
+        assert absolute_url.serves(given) is serves, given
+
+
+def test_serves_takes_text_alone():
+    with pytest.raises(TypeError):
+        absolute_url.serves(1)
+    with pytest.raises(TypeError):
+        absolute_url.serves()
