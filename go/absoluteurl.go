@@ -271,6 +271,17 @@ func ResolveBytes(reference, base []byte) ([]byte, error) {
 	return append(append(answer, base[:kept]...), reference[skipped:]...), nil
 }
 
+// Serves reports whether the splice serves reference as a browser follows it
+// from the page whose address is the base: true for a relative path, an
+// absolute path or a network path; false for the empty reference, one that
+// starts with '#' or '?' (the page itself) and one that names a scheme of its
+// own as URLs define one ("mailto:x", "tel:1", "h2://x"), which a caller
+// leaves as it stands. It strips nothing: ASCII blanks, which browsers strip
+// around a link, are the caller's to strip first.
+func Serves(reference string) bool {
+	return C.absoluteURLServes(stringData(reference), C.size_t(len(reference))) != 0
+}
+
 // ResolveFallback is Resolve, except that a reference the base cannot serve
 // is answered unchanged, as the C library's absoluteURL answers it (without
 // its diagnostic).

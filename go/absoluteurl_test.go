@@ -271,6 +271,19 @@ func TestMessage(t *testing.T) {
 
 // A mismatched library is an internal error, never a panic nor a slice out
 // of range.
+func TestServes(t *testing.T) {
+	for reference, serves := range map[string]bool{
+		"": false, "#top": false, "?page=2": false, "mailto:x@example.com": false, "tel:1": false,
+		"h2://x/y": false, "HTTP://X": false,
+		"img/a.png": true, "/about": true, "//cdn.example.net/x.js": true, "1a:b": true, ":a": true,
+		"é:x": true, "a_b:c": true,
+	} {
+		if got := Serves(reference); got != serves {
+			t.Errorf("Serves(%q) = %v, want %v", reference, got, serves)
+		}
+	}
+}
+
 func TestUnknownAnswersAreInternalErrors(t *testing.T) {
 	for _, p := range []plan{{status: 1 << 20}, {status: -1}, {status: statusOK, kept: 4}, {status: statusOK, skipped: 2}} {
 		if _, _, ok := p.settled(3, 1); ok {

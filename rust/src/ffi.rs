@@ -58,6 +58,15 @@ extern "C" {
         shown_length: usize,
         reference_length: usize,
     ) -> usize;
+    fn absoluteURLServes(reference: *const c_char, reference_length: usize) -> c_int;
+}
+
+/// Whether the splice serves `reference` as a browser follows it.
+#[inline]
+pub fn serves(reference: &[u8]) -> bool {
+    // SAFETY: the reference is a live slice passed with its length (an empty
+    // one's pointer is never read); nothing is kept or written.
+    unsafe { absoluteURLServes(reference.as_ptr().cast(), reference.len()) != 0 }
 }
 
 /// The library's message for `reference` refused with `status`: one bounded

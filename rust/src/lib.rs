@@ -249,6 +249,23 @@ pub fn resolve_bytes_fallback(reference: &[u8], base: &[u8]) -> Vec<u8> {
     resolve_bytes(reference, base).unwrap_or_else(|_| reference.to_vec())
 }
 
+/// Whether the splice serves `reference` as a browser follows it from the
+/// page whose address is the base: `true` for a relative path, an absolute
+/// path or a network path; `false` for the empty reference, one that starts
+/// with `#` or `?` (the page itself) and one that names a scheme of its own as
+/// URLs define one (`mailto:x`, `tel:1`, `h2://x`), which a caller leaves as it
+/// stands. It strips nothing: the ASCII blanks that browsers strip around a
+/// link are the caller's to strip first.
+///
+/// ```
+/// assert!(absolute_url::serves("img/a.png"));
+/// assert!(!absolute_url::serves("mailto:someone@example.com"));
+/// ```
+#[inline]
+pub fn serves(reference: impl AsRef<[u8]>) -> bool {
+    ffi::serves(reference.as_ref())
+}
+
 /// A base prepared once for many references: what it lends to each kind of
 /// reference is found when it is made. It owns a copy of its text, never
 /// changes, and may serve many threads at once (`Send + Sync`).

@@ -223,3 +223,27 @@ fn non_ascii_text_comes_through_byte_for_byte() {
 fn resolve_fallback_host(base: &str) -> String {
     absolute_url::resolve_fallback("/a", base)
 }
+
+#[test]
+fn serves_tells_what_a_browser_follows_as_the_splice_does() {
+    let cases: &[(&str, bool)] = &[
+        ("", false),
+        ("#top", false),
+        ("?page=2", false),
+        ("mailto:x@example.com", false),
+        ("tel:1", false),
+        ("h2://x/y", false),
+        ("HTTP://X", false),
+        ("img/a.png", true),
+        ("/about", true),
+        ("//cdn.example.net/x.js", true),
+        ("1a:b", true),
+        (":a", true),
+        ("é:x", true),
+        ("a_b:c", true),
+    ];
+    for &(reference, serves) in cases {
+        assert_eq!(absolute_url::serves(reference), serves, "{:?}", reference);
+        assert_eq!(absolute_url::serves(reference.as_bytes()), serves, "{:?} as bytes", reference);
+    }
+}
