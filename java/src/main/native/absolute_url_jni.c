@@ -237,6 +237,45 @@ JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planOfStatus(JNIEnv *env, jc
     return planOf((absoluteURLStatus)status, 0, 0);
 }
 
+JNIEXPORT jboolean JNICALL Java_org_absoluteurl_Native_serves(JNIEnv *env, jclass type,
+                                                              jbyteArray reference) {
+    (void)type;
+    const jsize length = (*env)->GetArrayLength(env, reference);
+    jbyte *bytes = (*env)->GetPrimitiveArrayCritical(env, reference, NULL);
+    if (bytes == NULL)
+        return JNI_FALSE; /* an OutOfMemoryError is pending */
+    const int serves = absoluteURLServes((const char *)bytes, (size_t)length);
+    (*env)->ReleasePrimitiveArrayCritical(env, reference, bytes, JNI_ABORT);
+    return serves ? JNI_TRUE : JNI_FALSE;
+}
+
+/* The rule decides on ASCII alone, so the image of the code units (each past
+ * ASCII as a byte that is no letter) gives the text's own answer. */
+JNIEXPORT jboolean JNICALL Java_org_absoluteurl_Native_servesText(JNIEnv *env, jclass type,
+                                                                  jstring reference) {
+    (void)type;
+    const jsize length = (*env)->GetStringLength(env, reference);
+    char stack[256];
+    char *image = (size_t)length <= sizeof stack ? stack : malloc((size_t)length);
+    if (image == NULL) {
+        jclass error = (*env)->FindClass(env, "java/lang/OutOfMemoryError");
+        if (error != NULL)
+            (*env)->ThrowNew(env, error, "absolute_url: no memory for the reference's image");
+        return JNI_FALSE;
+    }
+    const jchar *units = (*env)->GetStringCritical(env, reference, NULL);
+    int serves = 0;
+    if (units != NULL) {
+        for (jsize i = 0; i < length; i++)
+            image[i] = (char)(units[i] < 0x80 ? units[i] : 0x80);
+        (*env)->ReleaseStringCritical(env, reference, units);
+        serves = absoluteURLServes(image, (size_t)length);
+    }
+    if (image != stack)
+        free(image);
+    return serves ? JNI_TRUE : JNI_FALSE;
+}
+
 /* The message as the bytes of its UTF-8, which Java decodes (JNI's own
  * strings are modified UTF-8, which differs past U+FFFF). */
 static jbyteArray messageArray(JNIEnv *env, jint status, const char *head, size_t shown,

@@ -65,6 +65,25 @@ public final class AbsoluteURL {
         return resolve(reference, base, true);
     }
 
+    /**
+     * Whether the splice serves {@code reference} as a browser follows it from
+     * the page whose address is the base: true for a relative path, an
+     * absolute path or a network path; false for the empty reference, one that
+     * starts with {@code #} or {@code ?} (the page itself) and one that names a
+     * scheme of its own as URLs define one ({@code mailto:x}, {@code tel:1},
+     * {@code h2://x}), which a caller leaves as it stands. It strips nothing:
+     * the ASCII blanks that browsers strip around a link are the caller's to
+     * strip first.
+     */
+    public static boolean serves(String reference) {
+        return Native.servesText(Objects.requireNonNull(reference, "reference"));
+    }
+
+    /** As {@link #serves(String)}, on bytes. */
+    public static boolean serves(byte[] reference) {
+        return Native.serves(Objects.requireNonNull(reference, "reference"));
+    }
+
     /** The native library's version, "MAJOR.MINOR.PATCH". */
     public static String version() {
         return Native.version();

@@ -89,6 +89,12 @@ final class Native {
     /** What a plan of status {@code status} comes back as (for the tests). */
     static native long planOfStatus(int status);
 
+    /** absoluteURLServes over the bytes. */
+    static native boolean serves(byte[] reference);
+
+    /** absoluteURLServes over the image of the code units (each past ASCII as 0x80). */
+    static native boolean servesText(String reference);
+
     /**
      * Loads the library from java.library.path, or else from the jar; an
      * error that says why, with the first cause kept.

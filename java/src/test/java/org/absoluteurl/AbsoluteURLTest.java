@@ -83,6 +83,26 @@ class AbsoluteURLTest {
     }
 
     @Test
+    void servesTellsWhatABrowserFollowsAsTheSpliceDoes() {
+        Object[][] cases = {
+            {"", false}, {"#top", false}, {"?page=2", false}, {"mailto:x@example.com", false},
+            {"tel:1", false}, {"h2://x/y", false}, {"HTTP://X", false},
+            {"a".repeat(300) + ":x", false}, // longer than the stack image
+            {"img/a.png", true}, {"/about", true}, {"//cdn.example.net/x.js", true},
+            {"1a:b", true}, {":a", true}, {"\u00e9:x", true}, {"a\u0101:x", true}, {"a_b:c", true},
+            {"a".repeat(300), true},
+        };
+        for (Object[] c : cases) {
+            String reference = (String) c[0];
+            boolean serves = (Boolean) c[1];
+            assertEquals(serves, AbsoluteURL.serves(reference), reference);
+            assertEquals(serves, AbsoluteURL.serves(reference.getBytes(StandardCharsets.UTF_8)),
+                    reference + " as bytes");
+        }
+        assertThrows(NullPointerException.class, () -> AbsoluteURL.serves((String) null));
+    }
+
+    @Test
     void everyRowOfTheTableAsBytesAndAsStrings() {
         List<Cases.Row> rows = Cases.rows();
         assertTrue(rows.size() > 80, "the table has " + rows.size() + " rows");
