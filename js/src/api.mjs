@@ -457,10 +457,26 @@ export function createApi(wasm) {
     });
   }
 
+  /**
+   * Whether the splice serves `reference` as a browser follows it from the
+   * page: true for relative paths, absolute paths and network paths; false
+   * for "", "#..." and "?..." (the page itself) and a reference that names a
+   * scheme of its own ("mailto:", "tel:", "h2://"). The library's rule, on the
+   * image of the string (it decides on ASCII alone) or on the bytes.
+   */
+  function serves(reference) {
+    if (kindOf(reference) === null) {
+      throw new TypeError(`a reference must be a string or a Uint8Array, not ${describe(reference)}`);
+    }
+    const at = room(reference.length);
+    write(reference, at);
+    return wasm.absoluteURLServes(at, reference.length) !== 0;
+  }
+
   const versionAt = wasm.absoluteURLVersion() >>> 0;
   fresh();
   let version = "";
   for (let i = versionAt; bytes[i] !== 0; i++) version += String.fromCharCode(bytes[i]);
 
-  return { resolve, Base, AbsoluteURLError, version };
+  return { resolve, serves, Base, AbsoluteURLError, version };
 }

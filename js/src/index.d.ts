@@ -35,6 +35,13 @@ export class AbsoluteURLError extends Error {
  */
 export function resolve(reference: string, base: string, options?: ResolveOptions): string;
 export function resolve(reference: Uint8Array, base: Uint8Array, options?: ResolveOptions): Uint8Array;
+/**
+ * Whether the splice serves `reference` as a browser follows it from the page:
+ * true for relative paths, absolute paths and network paths; false for "",
+ * "#..." and "?..." (the page itself) and a reference that names a scheme of
+ * its own ("mailto:", "tel:", "h2://"), which a caller leaves as it stands.
+ */
+export function serves(reference: string | Uint8Array): boolean;
 
 /**
  * A base prepared once for many references; immutable. Its references are of its own kind.
@@ -61,6 +68,7 @@ export const version: string;
 
 declare const api: {
   resolve: typeof resolve;
+  serves: typeof serves;
   Base: typeof Base;
   AbsoluteURLError: typeof AbsoluteURLError;
   version: string;

@@ -17,5 +17,5 @@ async function load() {
 
 const api = await load();
 
-export const { resolve, Base, AbsoluteURLError, version } = api;
+export const { resolve, serves, Base, AbsoluteURLError, version } = api;
 export default api;

@@ -100,6 +100,24 @@ for (const [name, api] of [["ESM", esm], ["CommonJS", cjs]]) {
   });
 }
 
+test("serves tells what a browser follows as the splice does, in both builds", () => {
+  const cases = [
+    ["", false], ["#top", false], ["?page=2", false], ["mailto:x@example.com", false], ["tel:1", false],
+    ["h2://x/y", false], ["HTTP://X", false], ["a".repeat(300) + ":x", false],
+    ["img/a.png", true], ["/about", true], ["//cdn.example.net/x.js", true], ["1a:b", true], [":a", true],
+    ["\u00e9:x", true], ["a\u0101:x", true], ["a_b:c", true], ["\ud800:x", true],
+  ];
+  const encoder = new TextEncoder();
+  for (const api of [esm, cjs]) {
+    for (const [reference, serves] of cases) {
+      assert.equal(api.serves(reference), serves, reference);
+      assert.equal(api.serves(encoder.encode(reference)), serves, `${reference} as bytes`);
+    }
+    assert.throws(() => api.serves(1), TypeError);
+    assert.throws(() => api.serves(), TypeError);
+  }
+});
+
 test("the examples of the README", () => {
   const { resolve, Base, AbsoluteURLError } = esm;
   assert.equal(resolve("img/a.png", "http://example.com/dir/page.html"), "http://example.com/dir/img/a.png");
