@@ -23,7 +23,8 @@
 #   scripts/install-deps.sh coverage       line coverage (gcovr)
 #   scripts/install-deps.sh lint           the static analysers and linters
 #   scripts/install-deps.sh go             the Go module, built against an install of the library
-#   scripts/install-deps.sh java           the jar over JNI, its tests (with the native suite's) and benchmark
+#   scripts/install-deps.sh java           the jar over JNI, its tests (with the native suite's), benchmark
+#                                          and Maven install (Debian's Maven and plugins, offline)
 #   scripts/install-deps.sh sqlite         the SQLite extension and its tests (with the native suite's)
 #   scripts/install-deps.sh postgresql     the PostgreSQL extension, its tests in a throw-away cluster
 #                                          (with the native suite's) and its benchmark
@@ -75,8 +76,10 @@ coverage=("${tests[@]}" gcovr)
 lint=(git shellcheck pyflakes3 codespell clang-format cppcheck clang-tidy)
 # clang checks the Go package's own C for undefined behaviour.
 go=(build-essential cmake pkg-config golang-go clang)
-# The jar's tests run in a build with the native suite, which they compare with.
-java=("${tests[@]}" openjdk-17-jdk-headless junit5)
+# The jar's tests run in a build with the native suite, which they compare with;
+# Maven installs the jar and builds a project on it with Debian's plugins alone.
+java=("${tests[@]}" openjdk-17-jdk-headless junit5 maven libmaven-install-plugin-java
+    libmaven-resources-plugin-java libmaven-compiler-plugin-java libexec-maven-plugin-java)
 sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
 postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
     postgresql-plpython3-15)
