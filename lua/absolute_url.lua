@@ -42,6 +42,7 @@ size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
 absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *length,
                                          const char *reference, size_t referenceLength,
                                          const char *base, size_t baseLength);
+int absoluteURLServes(const char *reference, size_t referenceLength);
 void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength);
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length,
@@ -143,6 +144,17 @@ function M.resolve(reference, base, fallback)
         return failed(status, reference, fallback)
     end
     return ffi.string(into, length[0])
+end
+
+--- Whether the splice serves `reference` as a browser follows it from the
+-- page: true for relative paths, absolute paths and network paths; false for
+-- "", "#..." and "?..." (the page itself) and a reference that names a scheme
+-- of its own ("mailto:", "tel:", "h2://"), which a caller leaves as it stands.
+function M.serves(reference)
+    if type(reference) ~= "string" then
+        bad_argument(1, "serves", "string", reference)
+    end
+    return C.absoluteURLServes(reference, #reference) ~= 0
 end
 
 local Base = {}

@@ -137,6 +137,20 @@ test("a base that cannot lend: the library's message and the kind", function()
     check(not ok and err:find('"//a"', 1, true), "assert does not raise the message:", err)
 end)
 
+test("serves tells what a browser follows as the splice does", function()
+    local cases = {
+        { "", false }, { "#top", false }, { "?page=2", false }, { "mailto:x@example.com", false },
+        { "tel:1", false }, { "h2://x/y", false }, { "HTTP://X", false },
+        { "img/a.png", true }, { "/about", true }, { "//cdn.example.net/x.js", true },
+        { "1a:b", true }, { ":a", true }, { "\195\169:x", true }, { "a_b:c", true },
+        { "a\0:b", true },
+    }
+    for _, case in ipairs(cases) do
+        equal(absolute_url.serves(case[1]), case[2], ("%q"):format(case[1]))
+    end
+    check(not pcall(absolute_url.serves, 1), "serves took a number")
+end)
+
 test("bytes are spliced as they stand: NUL, non-UTF-8, every byte", function()
     equal(resolve("a\0b", "http://h/\0/f"), "http://h/\0/a\0b", "NUL bytes")
     equal(resolve("\255\254", "http://h/\128/f"), "http://h/\128/\255\254", "non-UTF-8")
