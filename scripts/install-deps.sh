@@ -29,12 +29,13 @@
 #                                          (with the native suite's) and its benchmark
 #   scripts/install-deps.sh rust           the Rust crate, its tests and benchmark: Debian's toolchain
 #                                          and packaged crates, offline
+#   scripts/install-deps.sh r              the R package, its tests (testthat) and benchmark (xml2)
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|r|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -78,9 +79,12 @@ postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-comm
 # The crate compiles the library's sources itself (g++ of build-essential).
 rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev librust-serde-json-dev
     librust-url-dev librust-criterion-dev)
+# The R package compiles the library's sources itself; its tests compare it with
+# the native tool (cmake) and read the case table with jsonlite.
+r=(build-essential cmake r-base-dev r-cran-testthat r-cran-jsonlite r-cran-xml2)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
-    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}")
+    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}" "${r[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -107,6 +111,7 @@ for mode in "$@"; do
     sqlite) packages+=("${sqlite[@]}") ;;
     postgresql) packages+=("${postgresql[@]}") ;;
     rust) packages+=("${rust[@]}") ;;
+    r) packages+=("${r[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac
