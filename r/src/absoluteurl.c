@@ -207,7 +207,7 @@ static SEXP resolveAll(SEXP reference, SEXP base, SEXP fallbackArg, SEXP nArg, S
 }
 
 static const R_CallMethodDef callMethods[] = {
-    {"absolute_url", (DL_FUNC)&resolveAll, 5},
+    {"absolute_url", (DL_FUNC)(void (*)(void))resolveAll, 5}, /* the cast R_CallMethodDef needs */
     {NULL, NULL, 0},
 };
 
