@@ -33,6 +33,8 @@ work=$(cd "$2" && pwd)
 library="$work/lib"
 mkdir -p "$library"
 export R_LIBS="$library" R_LIBS_USER="$work/no-user-library"
+# One locale for R's printing and its tests, whatever the caller's.
+export LC_ALL=C.UTF-8
 export ABSOLUTE_URL_NATIVE_TOOL="$tool" ABSOLUTE_URL_SOURCE_DIR="$root" ABSOLUTE_URL_NO_SKIPS=1
 # Every warning of the compilers an error, in the face's C and in the splice.
 cat >"$work/Makevars" <<'MAKEVARS'
@@ -78,7 +80,9 @@ test)
 bench)
     [[ -f $tarball ]] || bash "$here/build.sh" "$work"
     R CMD INSTALL "$tarball"
-    Rscript "$here/bench/bench.R" "$root/bench/links"
+    # ABSOLUTE_URL_BENCH_ROUNDS=1: each contender once (CI); the README's figures
+    # are the fastest of 5, pinned to one core (taskset -c N).
+    Rscript "$here/bench/bench.R" "$root/bench/links" "${ABSOLUTE_URL_BENCH_ROUNDS:-5}"
     ;;
 readme)
     # The commands of r/README.md's sh blocks, from the top of the tree.
@@ -104,7 +108,9 @@ readme)
         shown=0
         for source in "$work"/example-*.R; do
             [[ -f ${source%.R}.txt ]] || continue
-            Rscript -e 'source(commandArgs(TRUE)[1], echo = FALSE, print.eval = TRUE)' "$source" >"${source%.R}.printed" 2>&1
+            # R pads printed vectors with blanks, which the documents leave out.
+            Rscript -e 'source(commandArgs(TRUE)[1], echo = FALSE, print.eval = TRUE)' "$source" 2>&1 |
+                sed 's/ *$//' >"${source%.R}.printed"
             diff -u "${source%.R}.txt" "${source%.R}.printed"
             shown=$((shown + 1))
         done

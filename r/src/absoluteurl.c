@@ -7,6 +7,7 @@
  * base serves every reference.
  */
 #include <limits.h>
+#include <stdint.h>
 #include <string.h>
 
 #define R_NO_REMAP
@@ -27,6 +28,12 @@ typedef struct {
 
 static int wellFormedUTF8(const unsigned char *s, size_t n) {
     size_t i = 0;
+    /* Most texts are ASCII: eight bytes a step while no byte has its high bit. */
+    for (uint64_t word; n - i >= 8; i += 8) {
+        memcpy(&word, s + i, 8);
+        if (word & UINT64_C(0x8080808080808080))
+            break;
+    }
     while (i < n) {
         unsigned char c = s[i];
         size_t more;
@@ -191,9 +198,9 @@ static SEXP resolveAll(SEXP reference, SEXP base, SEXP fallbackArg, SEXP nArg, S
                 Rf_error("answer %.0f is %.0f bytes, more than an R string holds", (double)i + 1,
                          (double)length);
             /* The splice cuts at ASCII bytes alone: an answer of UTF-8 parts is UTF-8. */
-            SET_STRING_ELT(out, i,
-                           Rf_mkCharLenCE(answer, (int)length,
-                                          ref.utf8 && b.utf8 ? CE_UTF8 : CE_BYTES));
+            SET_STRING_ELT(
+                out, i,
+                Rf_mkCharLenCE(answer, (int)length, ref.utf8 && b.utf8 ? CE_UTF8 : CE_BYTES));
         } else {
             SEXP bytes = Rf_allocVector(RAWSXP, (R_xlen_t)length);
             if (length > 0)
