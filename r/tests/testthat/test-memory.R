@@ -3,8 +3,10 @@
 megabytes <- function(column) sum(gc(full = TRUE)[, column]) # Ncells and Vcells
 
 test_that("a million elements keep no memory", {
-    shapes <- c("img/a.png", "/abs/path", "//cdn.example.net/lib.js", "https://other.org/x", "::a", "caf\xe9.html")
-    Encoding(shapes) <- "latin1" # the last is translated to UTF-8, one element at a time
+    shapes <- c("img/a.png", "/abs/path", "//cdn.example.net/lib.js", "https://other.org/x", "::a", "caf.html")
+    # Each is translated to UTF-8 as it is answered: its copy must not outlive the element.
+    shapes <- paste0(shapes, "?q=", strrep("\xe9", 64))
+    Encoding(shapes) <- "latin1"
     references <- rep_len(shapes, 1e6)
     base <- "http://example.com/dir/sub/page.html?x=1"
     answers <- absolute_url(references, base)
@@ -13,8 +15,9 @@ test_that("a million elements keep no memory", {
     before <- megabytes(2)
     gc(reset = TRUE)
     answers <- absolute_url(references, base)
-    # The answers' vector is 8 MB; their strings are the six shapes'.
-    expect_lt(megabytes(6) - before, 24)
+    # The answers' vector is 8 MB and their strings are the six shapes'; the rest is garbage
+    # that R collects when its collector runs (kept copies would be 200 MB).
+    expect_lt(megabytes(6) - before, 128)
     for (round in 1:3) {
         answers <- absolute_url(references, c(base, "xx"), fallback = TRUE)
         answers <- absolute_url(lapply(references[1:1e5], charToRaw), charToRaw(base))

@@ -54,6 +54,29 @@ test_that("bytes that are not UTF-8 are kept, marked bytes, and raw forms carry 
     expect_identical(absolute_url("a", list(charToRaw("http://h/d/f"))), list(charToRaw("http://h/d/a")))
 })
 
+test_that("an answer is marked UTF-8 exactly when its texts are well-formed UTF-8, as validUTF8() says", {
+    sequences <- list(
+        c(0xc3, 0xa9), c(0xe2, 0x82, 0xac), c(0xef, 0xbf, 0xbd), c(0xf4, 0x8f, 0xbf, 0xbf), # well-formed
+        c(0xc0, 0x80), c(0xc1, 0xbf), c(0xe0, 0x80, 0x80), c(0xe0, 0x9f, 0xbf), c(0xed, 0xa0, 0x80),
+        c(0xf0, 0x8f, 0xbf, 0xbf), c(0xf4, 0x90, 0x80, 0x80), c(0xf5, 0x80, 0x80, 0x80), c(0xe2, 0x82),
+        0x80, 0xff)
+    # alone, and where a word of eight bytes ends and where one starts (after seven and eight
+    # ASCII bytes, before eight more), in the reference and in the base
+    texts <- unlist(lapply(sequences, function(bytes) {
+        lapply(list(as.raw(bytes), c(charToRaw("abcdefg"), as.raw(bytes), charToRaw("ijklmnop")),
+            c(charToRaw("abcdefgh"), as.raw(bytes), charToRaw("ijklmnop"))), function(raw) {
+            s <- rawToChar(raw)
+            Encoding(s) <- "bytes"
+            s
+        })
+    }))
+    well_formed <- validUTF8(texts)
+    expect_identical(sum(well_formed), 12L)
+    for (answers in list(absolute_url(texts, "http://h/d/"), absolute_url("a", paste0(texts, "/")))) {
+        expect_identical(Encoding(answers), ifelse(well_formed, "UTF-8", "bytes"))
+    }
+})
+
 test_that("wrong types are clear errors that change nothing", {
     reference <- c("a", "b")
     expect_error(absolute_url(1, page), "`reference` must be a character vector, a raw vector or a list of raw vectors, not a double vector", fixed = TRUE)
