@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # absolute_url() against xml2::url_absolute() in the same R process, on vectors
 # of the benchmark's link sets (bench/links: a base on the first line, one
-# reference a line), repeated to 200,000 references; beside them paste0() of
+# reference a line), repeated to a million references; beside them paste0() of
 # the base's directory and each reference, the least that any answer of one
 # new string per element costs in R. The fastest of ROUNDS runs of each, in
 # nanoseconds per reference, as a Markdown table.
@@ -12,7 +12,7 @@ if (length(arguments) < 1) stop("usage: Rscript bench.R LINKS_DIR [ROUNDS]")
 rounds <- if (length(arguments) > 1) as.integer(arguments[2]) else 5L
 library(absoluteurl)
 
-size <- 200000
+size <- 1e6
 fastest <- function(run) {
     times <- vapply(seq_len(rounds), function(i) {
         gc()
