@@ -94,3 +94,14 @@ test_that("scheme-qualified references and leading colons", {
     expect_identical(absolute_url(c("HTTP://x", "::a", "1a://b", ""), page),
         c("HTTP://x", "http://example.com/dir/a", "http://example.com/dir/1a://b", "http://example.com/dir/"))
 })
+
+test_that("a long vector can be interrupted: the call checks between elements", {
+    references <- rep_len(c("img/a.png", "/abs/path"), 1e7)
+    base <- "http://example.com/dir/page.html"
+    # R's time limit is checked where an interrupt is: the call stops long before its end.
+    setTimeLimit(elapsed = 0.05, transient = TRUE)
+    on.exit(setTimeLimit(elapsed = Inf))
+    expect_error(absolute_url(references, base), "time limit")
+    setTimeLimit(elapsed = Inf)
+    expect_identical(absolute_url(references[1:2], base), c("http://example.com/dir/img/a.png", "http://example.com/abs/path"))
+})
