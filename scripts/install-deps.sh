@@ -32,12 +32,13 @@
 #                                          and packaged crates, offline
 #   scripts/install-deps.sh lua            the LuaJIT module, its tests (in nginx's Lua module too) and
 #                                          its benchmark against LuaSocket
+#   scripts/install-deps.sh r              the R package, its tests (testthat) and benchmark (xml2)
 #   scripts/install-deps.sh ci             everything .ci/run uses
 #
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|r|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -89,9 +90,12 @@ rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev librust-ser
 # The module is plain Lua over LuaJIT's FFI; its tests build the shared library
 # and the tool, and run nginx with its Lua module, queried with curl.
 lua=(build-essential cmake luajit2 lua-socket nginx-light libnginx-mod-http-lua curl)
+# The R package compiles the library's sources itself; its tests compare it with
+# the native tool (cmake) and read the case table with jsonlite.
+r=(build-essential cmake r-base-dev r-cran-testthat r-cran-jsonlite r-cran-xml2)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
-    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}" "${lua[@]}")
+    "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}" "${lua[@]}" "${r[@]}")
 
 packages=()
 for mode in "$@"; do
@@ -119,6 +123,7 @@ for mode in "$@"; do
     postgresql) packages+=("${postgresql[@]}") ;;
     rust) packages+=("${rust[@]}") ;;
     lua) packages+=("${lua[@]}") ;;
+    r) packages+=("${r[@]}") ;;
     ci) packages+=("${ci[@]}") ;;
     *) usage ;;
     esac

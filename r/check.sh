@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds, checks and tests the R package with Debian's R, offline, all of it
+# inside WORK: the source tarball (r/build.sh), R CMD check on it with every
+# compiler warning an error, its testthat tests against the tree's case table
+# and the native tool (a skipped test fails here), and the symbols the module
+# exports; or the benchmark once; or the README's commands as written.
+#
+#   r/check.sh BUILD WORK [test]   BUILD: a native build with tool/absolute-url
+#   r/check.sh BUILD WORK bench    the benchmark against xml2::url_absolute()
+#   r/check.sh BUILD WORK readme   r/README.md's commands, and the R quick starts
+#                                  of r/README.md and README.md against their output
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
+    exit 2
+}
+[[ $# -eq 2 || $# -eq 3 ]] || usage
+mode=${3:-test}
+[[ $mode == test || $mode == bench || $mode == readme ]] || usage
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+tool=$(cd "$1" && pwd)/tool/absolute-url
+[[ -x $tool ]] || {
+    echo "$0: no native tool at $tool: build the project first" >&2
+    exit 1
+}
+mkdir -p "$2"
+work=$(cd "$2" && pwd)
+# The package is installed into WORK alone, whatever R's own library holds.
+library="$work/lib"
+mkdir -p "$library"
+export R_LIBS="$library" R_LIBS_USER="$work/no-user-library"
+# One locale for R's printing and its tests, whatever the caller's.
+export LC_ALL=C.UTF-8
+export ABSOLUTE_URL_NATIVE_TOOL="$tool" ABSOLUTE_URL_SOURCE_DIR="$root" ABSOLUTE_URL_NO_SKIPS=1
+# Every warning of the compilers an error, in the face's C and in the splice.
+cat >"$work/Makevars" <<'MAKEVARS'
+CFLAGS = -g -O2 -Wall -Wextra -Werror
+CXX17FLAGS = -g -O2 -Wall -Wextra -Werror
+MAKEVARS
+export R_MAKEVARS_USER="$work/Makevars"
+
+step() { printf '\n-- r: %s\n' "$*"; }
+
+version=$(sed -n 's/^Version: //p' "$here/DESCRIPTION")
+tarball="$work/absoluteurl_$version.tar.gz"
+
+case $mode in
+test)
+    step "R $(Rscript -e 'cat(format(getRversion()))')"
+    step "the source tarball"
+    bash "$here/build.sh" "$work"
+    step "R CMD check"
+    rm -rf "$work/absoluteurl.Rcheck"
+    (cd "$work" && R CMD check --no-manual "$tarball")
+    checked="$work/absoluteurl.Rcheck"
+    # A NOTE or WARNING fails the check too.
+    if ! grep -qx 'Status: OK' "$checked/00check.log"; then
+        echo "$0: R CMD check did not end with Status: OK" >&2
+        exit 1
+    fi
+    step "testthat's summary: nothing failed, warned or skipped"
+    summary=$(grep -E '^\[ FAIL [0-9]+ \| WARN [0-9]+ \| SKIP [0-9]+ \| PASS [0-9]+ \]$' "$checked/tests/testthat.Rout" | tail -n 1)
+    echo "$summary"
+    [[ $summary =~ ^\[\ FAIL\ 0\ \|\ WARN\ 0\ \|\ SKIP\ 0\ \|\ PASS\ [1-9][0-9]*\ \]$ ]] || {
+        echo "$0: tests failed, warned or were skipped" >&2
+        exit 1
+    }
+    step "the module exports its init function alone"
+    exported=$(nm -D --defined-only "$checked/absoluteurl/libs/absoluteurl.so" | awk '{ print $3 }')
+    echo "$exported"
+    [[ $exported == R_init_absoluteurl ]] || {
+        echo "$0: the module exports more than R_init_absoluteurl" >&2
+        exit 1
+    }
+    ;;
+bench)
+    [[ -f $tarball ]] || bash "$here/build.sh" "$work"
+    R CMD INSTALL "$tarball"
+    # ABSOLUTE_URL_BENCH_ROUNDS=1: each contender once (CI); the README's figures
+    # are the fastest of 5, pinned to one core (taskset -c N).
+    Rscript "$here/bench/bench.R" "$root/bench/links" "${ABSOLUTE_URL_BENCH_ROUNDS:-5}"
+    ;;
+readme)
+    # The commands of r/README.md's sh blocks, from the top of the tree.
+    step "r/README.md's commands"
+    awk '/^```sh$/ { into = 1; next } /^```$/ { into = 0 } into' "$here/README.md" >"$work/readme-commands.sh"
+    [[ -s $work/readme-commands.sh ]] || {
+        echo "$0: r/README.md has no sh block" >&2
+        exit 1
+    }
+    cat "$work/readme-commands.sh"
+    (cd "$root" && bash -euo pipefail "$work/readme-commands.sh")
+    # Each r block followed by a text block prints that text, as R's console
+    # shows it.
+    for document in "$here/README.md" "$root/README.md"; do
+        step "the R examples of ${document#"$root"/}"
+        rm -f "$work"/example-*
+        awk -v prefix="$work/example-" '
+            /^```r$/ { n++; into = prefix n ".R"; next }
+            /^```text$/ && last == "r" { into = prefix n ".txt"; next }
+            /^```/ { if (into ~ /\.R$/) last = "r"; else last = ""; into = ""; next }
+            into != "" { print > into }
+        ' "$document"
+        shown=0
+        for source in "$work"/example-*.R; do
+            [[ -f ${source%.R}.txt ]] || continue
+            # R pads printed vectors with blanks, which the documents leave out.
+            Rscript -e 'source(commandArgs(TRUE)[1], echo = FALSE, print.eval = TRUE)' "$source" 2>&1 |
+                sed 's/ *$//' >"${source%.R}.printed"
+            diff -u "${source%.R}.txt" "${source%.R}.printed"
+            shown=$((shown + 1))
+        done
+        ((shown > 0)) || {
+            echo "$0: ${document#"$root"/} has no r block followed by its output" >&2
+            exit 1
+        }
+        echo "$shown example(s) print what the document shows"
+    done
+    ;;
+esac
+step "passed"

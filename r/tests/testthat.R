@@ -1,0 +1,4 @@
+library(testthat)
+library(absoluteurl)
+
+test_check("absoluteurl")
