@@ -12,7 +12,7 @@
 #           fresh `cmake --install` of BUILD (-tags absolute_url_system,
 #           through pkg-config); a skipped test fails (the default);
 #   bench   the benchmark against net/url, with its ratios (go test's
-#           -benchtime 1s; ABSOLUTE_URL_BENCH_SMOKE=1: 100x, a run that must
+#           -benchtime 1s; ABSOLUTE_URL_BENCH_ROUNDS=1: 100x, a run that must
 #           complete);
 #   readme  the README's Go example, as a program of a user's module that takes
 #           this one in by a replace directive, with nothing installed.
@@ -107,7 +107,7 @@ check_bench() {
     # faster than net/url each form is (Resolve against a parse of both texts
     # per reference; the prepared forms against a base parsed once).
     benchtime=1s
-    [[ -z ${ABSOLUTE_URL_BENCH_SMOKE:-} ]] || benchtime=100x
+    [[ ${ABSOLUTE_URL_BENCH_ROUNDS:-} != 1 ]] || benchtime=100x
     (cd "$root/go" && "$go" test -run '^$' -bench . -benchtime "$benchtime" . >"$work/bench.txt")
     awk '$1 ~ /^BenchmarkLinks\// {
             split($1, name, "/"); sub(/-[0-9]+$/, "", name[3])

@@ -12,7 +12,7 @@
 #           corpus against BUILD's tool); the packaged crate built and tested
 #           in WORK (the default);
 #   bench   the benchmark against the url crate's Url::join, measured, with
-#           its ratios (ABSOLUTE_URL_BENCH_SMOKE=1: each contender once,
+#           its ratios (ABSOLUTE_URL_BENCH_ROUNDS=1: each contender once,
 #           answers checked);
 #   readme  the README's Rust example, as a user's project, against the
 #           tree's crate and the packaged one.
@@ -148,7 +148,7 @@ check_readme() {
 
 check_bench() {
     step "benchmark"
-    if [[ -z ${ABSOLUTE_URL_BENCH_SMOKE:-} ]]; then
+    if [[ ${ABSOLUTE_URL_BENCH_ROUNDS:-} != 1 ]]; then
         # The figures of the README: pin the run to one core (taskset -c N).
         (cd "$crate/bench" && "${cargo[@]}" bench --bench resolve -- --noplot)
         /usr/bin/python3 "$crate/bench/ratios.py" "$CARGO_TARGET_DIR/criterion"
