@@ -63,3 +63,14 @@ signal_failure <- function(failure, reference, base, kinds) {
     )
     stop(condition)
 }
+
+serves <- function(reference) {
+    if (!(is.character(reference) && !is.object(reference)) && !is.raw(reference)) {
+        stop("`reference` must be a character vector or a raw vector", call. = FALSE)
+    }
+    out <- .Call(C_serves, reference)
+    if (is.character(reference) && !is.null(names(reference))) {
+        names(out) <- names(reference)
+    }
+    out
+}

@@ -213,8 +213,27 @@ static SEXP resolveAll(SEXP reference, SEXP base, SEXP fallbackArg, SEXP nArg, S
     return out;
 }
 
+/* serves(): the library's rule for each element; it decides on ASCII bytes
+ * alone, so a string's bytes serve in whatever encoding it is marked. */
+static SEXP servesAll(SEXP reference) {
+    if (TYPEOF(reference) == RAWSXP)
+        return Rf_ScalarLogical(
+            absoluteURLServes((const char *)RAW(reference), (size_t)XLENGTH(reference)));
+    const R_xlen_t n = XLENGTH(reference);
+    SEXP out = PROTECT(Rf_allocVector(LGLSXP, n));
+    for (R_xlen_t i = 0; i < n; i++) {
+        SEXP element = STRING_ELT(reference, i);
+        LOGICAL(out)[i] = element == NA_STRING
+                              ? NA_LOGICAL
+                              : absoluteURLServes(CHAR(element), (size_t)LENGTH(element));
+    }
+    UNPROTECT(1);
+    return out;
+}
+
 static const R_CallMethodDef callMethods[] = {
     {"absolute_url", (DL_FUNC)(void (*)(void))resolveAll, 5}, /* the cast R_CallMethodDef needs */
+    {"serves", (DL_FUNC)(void (*)(void))servesAll, 1},
     {NULL, NULL, 0},
 };
 
