@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
-# The project's version is set once, in project(); every file that states it
-# as well is read back here and must agree, so that no copy can drift: the C
-# header's macros, the manual pages' titles, the Debian changelog and the npm
-# package. (The tool, the Python module and absoluteURLVersion() take it from
-# the header.)
+# The project's version is set once, in project(); every file whose format
+# wants it written out is read back here and must agree, so that no copy can
+# drift, and this is the list of them: the C header's macros, the manual
+# pages' titles, the Debian changelog, the npm package, the Rust crate, the
+# LuaJIT module, the R package and the PostgreSQL extension's version and
+# script. (The tool, the Python module, absoluteURLVersion(), the Go module
+# and the jar's pom take it from the header or from CMake.)
 
 # The first capture of `pattern` in `file`, or empty.
 function(absolute_url_version_in out file pattern)
@@ -42,6 +44,24 @@ if(EXISTS "${PROJECT_SOURCE_DIR}/debian/changelog")
     absolute_url_version_in(found "${PROJECT_SOURCE_DIR}/debian/changelog"
         "^[a-z0-9.+-]+ \\(([^)-]*)(-[^)]*)?\\)")
     absolute_url_expect_version("debian/changelog" "${found}")
+endif()
+foreach(place IN ITEMS
+        "rust/Cargo.toml|\nversion = \"([^\"]*)\""
+        "lua/absolute_url.lua|_VERSION = \"([^\"]*)\""
+        "r/DESCRIPTION|\nVersion: ([^\n]*)"
+        "sql/postgresql/absolute_url.control|default_version = '([^']*)'"
+        "sql/postgresql/Makefile|DATA = absolute_url--([0-9.]+)\\.sql")
+    string(FIND "${place}" "|" bar)
+    string(SUBSTRING "${place}" 0 ${bar} file)
+    math(EXPR bar "${bar} + 1")
+    string(SUBSTRING "${place}" ${bar} -1 pattern)
+    if(EXISTS "${PROJECT_SOURCE_DIR}/${file}")
+        absolute_url_version_in(found "${PROJECT_SOURCE_DIR}/${file}" "${pattern}")
+        absolute_url_expect_version("${file}" "${found}")
+    endif()
+endforeach()
+if(NOT EXISTS "${PROJECT_SOURCE_DIR}/sql/postgresql/absolute_url--${PROJECT_VERSION}.sql")
+    message(FATAL_ERROR "sql/postgresql has no absolute_url--${PROJECT_VERSION}.sql: bring it into line")
 endif()
 if(EXISTS "${PROJECT_SOURCE_DIR}/js/package.json")
     absolute_url_version_in(found "${PROJECT_SOURCE_DIR}/js/package.json"
