@@ -16,14 +16,15 @@
 #include "absolute_url.h"
 #include "org_absoluteurl_Native.h"
 
-/* The plans that are not answers; Native.java holds the same values. */
-#define PLAN_NO_SCHEME ((jlong)-1)
-#define PLAN_NO_HOST ((jlong)-2)
-#define PLAN_UNSETTLED ((jlong)-3)
-#define PLAN_UNKNOWN ((jlong)-0x100) /* minus the status */
+/* The plans that are not answers, as Native.java defines them (javac writes
+ * its constants into the header above). */
+#define PLAN_NO_SCHEME ((jlong)org_absoluteurl_Native_NO_SCHEME)
+#define PLAN_NO_HOST ((jlong)org_absoluteurl_Native_NO_HOST)
+#define PLAN_UNSETTLED ((jlong)org_absoluteurl_Native_UNSETTLED)
+#define PLAN_UNKNOWN ((jlong)org_absoluteurl_Native_UNKNOWN) /* minus the status */
 
 /* Units of a reference's head, handed over as two jlongs of eight. */
-enum { kHead = 16 };
+enum { kHead = org_absoluteurl_Native_HEAD };
 
 /* Code units of a reference read at a time for its message. */
 enum { kChunk = 512 };
@@ -278,11 +279,16 @@ JNIEXPORT jboolean JNICALL Java_org_absoluteurl_Native_servesText(JNIEnv *env, j
 
 /* The message as the bytes of its UTF-8, which Java decodes (JNI's own
  * strings are modified UTF-8, which differs past U+FFFF). */
-static jbyteArray messageArray(JNIEnv *env, jint status, const char *head, size_t shown,
+static jbyteArray messageArray(JNIEnv *env, jlong plan, const char *head, size_t shown,
                                size_t length) {
+    /* The status a plan that is no answer stands for. */
+    const absoluteURLStatus status = plan == PLAN_NO_SCHEME ? ABSOLUTE_URL_NO_SCHEME
+                                     : plan == PLAN_NO_HOST ? ABSOLUTE_URL_NO_HOST
+                                     : plan <= PLAN_UNKNOWN
+                                         ? (absoluteURLStatus)(PLAN_UNKNOWN - plan)
+                                         : ABSOLUTE_URL_OK;
     char message[ABSOLUTE_URL_MESSAGE_SIZE];
-    const size_t size =
-        absoluteURLMessage(message, sizeof message, (absoluteURLStatus)status, head, shown, length);
+    const size_t size = absoluteURLMessage(message, sizeof message, status, head, shown, length);
     jbyteArray array = (*env)->NewByteArray(env, (jsize)size);
     if (array != NULL)
         (*env)->SetByteArrayRegion(env, array, 0, (jsize)size, (const jbyte *)message);
@@ -290,7 +296,7 @@ static jbyteArray messageArray(JNIEnv *env, jint status, const char *head, size_
 }
 
 JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfBytes(JNIEnv *env, jclass type,
-                                                                        jint status,
+                                                                        jlong plan,
                                                                         jbyteArray reference) {
     (void)type;
     /* The bytes the message may show, and the three that tell where the
@@ -301,7 +307,7 @@ JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfBytes(JNIEnv *
     (*env)->GetByteArrayRegion(env, reference, 0, shown, (jbyte *)head);
     if ((*env)->ExceptionCheck(env))
         return NULL;
-    return messageArray(env, status, head, (size_t)shown, (size_t)length);
+    return messageArray(env, plan, head, (size_t)shown, (size_t)length);
 }
 
 /* The UTF-8 of a string's code units as far as its head holds whole
@@ -350,7 +356,7 @@ static void encode(Encoded *out, uint32_t point) {
 }
 
 JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfText(JNIEnv *env, jclass type,
-                                                                       jint status,
+                                                                       jlong plan,
                                                                        jstring reference) {
     (void)type;
     Encoded out = {.shown = 0, .length = 0, .full = 0};
@@ -378,5 +384,5 @@ JNIEXPORT jbyteArray JNICALL Java_org_absoluteurl_Native_messageOfText(JNIEnv *e
     }
     if (high != 0)
         encode(&out, high);
-    return messageArray(env, status, out.head, out.shown, out.length);
+    return messageArray(env, plan, out.head, out.shown, out.length);
 }

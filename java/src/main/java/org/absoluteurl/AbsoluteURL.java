@@ -118,7 +118,7 @@ public final class AbsoluteURL {
             AbsoluteURLException.Kind kind = kindOf(plan);
             if (!fallback) {
                 throw new AbsoluteURLException(kind, new String(reference, StandardCharsets.ISO_8859_1),
-                        new String(Native.messageOfBytes(statusOf(kind), reference), StandardCharsets.UTF_8));
+                        new String(Native.messageOfBytes(planOf(kind), reference), StandardCharsets.UTF_8));
             }
             return reference.clone();
         }
@@ -152,7 +152,7 @@ public final class AbsoluteURL {
             return reference;
         }
         throw new AbsoluteURLException(kind, reference,
-                new String(Native.messageOfText(statusOf(kind), reference), StandardCharsets.UTF_8));
+                new String(Native.messageOfText(planOf(kind), reference), StandardCharsets.UTF_8));
     }
 
     private static AbsoluteURLException.Kind kindOf(long plan) {
@@ -167,8 +167,8 @@ public final class AbsoluteURL {
         throw new IllegalStateException("absolute_url: the library's plan " + plan + " is not understood");
     }
 
-    /** The library's status of a kind of failure. */
-    private static int statusOf(AbsoluteURLException.Kind kind) {
-        return kind == AbsoluteURLException.Kind.NO_SCHEME ? Native.STATUS_NO_SCHEME : Native.STATUS_NO_HOST;
+    /** The plan of a kind of failure. */
+    private static long planOf(AbsoluteURLException.Kind kind) {
+        return kind == AbsoluteURLException.Kind.NO_SCHEME ? Native.NO_SCHEME : Native.NO_HOST;
     }
 }

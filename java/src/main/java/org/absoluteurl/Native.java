@@ -6,7 +6,6 @@ import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.attribute.PosixFilePermissions;
-import java.util.Locale;
 
 /**
  * The JNI library and its functions. Each plan comes back as one long: a
@@ -15,10 +14,8 @@ import java.util.Locale;
  * #skipped(long)}; a negative value is one of the constants below.
  */
 final class Native {
-    /** The library's statuses of a reference its base cannot serve. */
-    static final int STATUS_NO_SCHEME = 1;
-    static final int STATUS_NO_HOST = 2;
-
+    // The plans that are no answer; the JNI side reads them from the header
+    // that javac writes.
     static final long NO_SCHEME = -1;
     static final long NO_HOST = -2;
     /** The head did not settle the reference: plan it again from all of it. */
@@ -77,14 +74,14 @@ final class Native {
             long[] plans);
 
     /**
-     * The library's message for a reference of status {@code status} that its
+     * The library's message for a reference of plan {@code plan} that its
      * base cannot serve, as UTF-8: from the reference's first bytes and its
      * length, so that it stays short whatever the reference's length.
      */
-    static native byte[] messageOfBytes(int status, byte[] reference);
+    static native byte[] messageOfBytes(long plan, byte[] reference);
 
     /** As {@link #messageOfBytes}, from the UTF-8 of the reference's first characters. */
-    static native byte[] messageOfText(int status, String reference);
+    static native byte[] messageOfText(long plan, String reference);
 
     /** What a plan of status {@code status} comes back as (for the tests). */
     static native long planOfStatus(int status);
@@ -107,7 +104,7 @@ final class Native {
         } catch (UnsatisfiedLinkError e) {
             fromPath = e; // not there, or loaded by another class loader: the jar's own copy, then
         }
-        String platform = platform();
+        String platform = Platform.name();
         String name = System.mapLibraryName(LIBRARY);
         try (InputStream in = Native.class.getResourceAsStream("native/" + platform + "/" + name)) {
             if (in == null) {
@@ -144,15 +141,5 @@ final class Native {
             error.initCause(e);
             throw error;
         }
-    }
-
-    /** The platform as the jar names its folders: os-arch, "linux-x86-64". */
-    private static String platform() {
-        String os = System.getProperty("os.name").toLowerCase(Locale.ROOT).replace(" ", "");
-        String arch = System.getProperty("os.arch").toLowerCase(Locale.ROOT);
-        if (arch.equals("amd64") || arch.equals("x86_64")) {
-            arch = "x86-64";
-        }
-        return os + "-" + arch;
     }
 }

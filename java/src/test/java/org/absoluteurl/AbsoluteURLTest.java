@@ -224,9 +224,9 @@ class AbsoluteURLTest {
         assertOneLine(e.getMessage());
         assertEquals(bytes.length, e.reference().length());
         // The library's bytes themselves are well-formed UTF-8.
-        StandardCharsets.UTF_8.newDecoder().decode(ByteBuffer.wrap(Native.messageOfBytes(Native.STATUS_NO_HOST, bytes)));
+        StandardCharsets.UTF_8.newDecoder().decode(ByteBuffer.wrap(Native.messageOfBytes(Native.NO_HOST, bytes)));
         StandardCharsets.UTF_8.newDecoder().decode(
-                ByteBuffer.wrap(Native.messageOfText(Native.STATUS_NO_HOST, "/\ud800".repeat(1000))));
+                ByteBuffer.wrap(Native.messageOfText(Native.NO_HOST, "/\ud800".repeat(1000))));
     }
 
     /** A reference and a base of 1.1e9 bytes each: an answer past the longest array is an error that says so. */
