@@ -130,25 +130,15 @@ fn byte_pieces<'a>(parts: ffi::Parts, reference: &'a [u8], base: &'a [u8]) -> Op
     Some((base.get(..parts.kept)?, reference.get(parts.skipped..)?))
 }
 
+/// The error for parts that do not fall on the inputs' boundaries, which the
+/// library never plans: named as an internal error with the status it came
+/// with, `ABSOLUTE_URL_OK`.
 #[inline]
-fn unusable(reference: &[u8]) -> Error {
+fn parts_off_boundaries(reference: &[u8]) -> Error {
     Error::new(ffi::ABSOLUTE_URL_OK, reference)
 }
 
-#[inline]
-fn text_answer(
-    planned: Result<ffi::Parts, ffi::Status>,
-    reference: &str,
-    base: &str,
-) -> Result<String, Error> {
-    let parts = planned.map_err(|status| Error::new(status, reference.as_bytes()))?;
-    let (kept, rest) = text_pieces(parts, reference, base).ok_or_else(|| unusable(reference.as_bytes()))?;
-    let mut answer = String::with_capacity(kept.len() + rest.len());
-    answer.push_str(kept);
-    answer.push_str(rest);
-    Ok(answer)
-}
-
+/// The answer into `out`, as text.
 #[inline]
 fn text_answer_into(
     planned: Result<ffi::Parts, ffi::Status>,
@@ -158,27 +148,15 @@ fn text_answer_into(
 ) -> Result<(), Error> {
     out.clear();
     let parts = planned.map_err(|status| Error::new(status, reference.as_bytes()))?;
-    let (kept, rest) = text_pieces(parts, reference, base).ok_or_else(|| unusable(reference.as_bytes()))?;
+    let (kept, rest) =
+        text_pieces(parts, reference, base).ok_or_else(|| parts_off_boundaries(reference.as_bytes()))?;
     out.reserve(kept.len() + rest.len());
     out.push_str(kept);
     out.push_str(rest);
     Ok(())
 }
 
-#[inline]
-fn byte_answer(
-    planned: Result<ffi::Parts, ffi::Status>,
-    reference: &[u8],
-    base: &[u8],
-) -> Result<Vec<u8>, Error> {
-    let parts = planned.map_err(|status| Error::new(status, reference))?;
-    let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| unusable(reference))?;
-    let mut answer = Vec::with_capacity(kept.len() + rest.len());
-    answer.extend_from_slice(kept);
-    answer.extend_from_slice(rest);
-    Ok(answer)
-}
-
+/// The answer into `out`, as bytes.
 #[inline]
 fn byte_answer_into(
     planned: Result<ffi::Parts, ffi::Status>,
@@ -188,11 +166,34 @@ fn byte_answer_into(
 ) -> Result<(), Error> {
     out.clear();
     let parts = planned.map_err(|status| Error::new(status, reference))?;
-    let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| unusable(reference))?;
+    let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| parts_off_boundaries(reference))?;
     out.reserve(kept.len() + rest.len());
     out.extend_from_slice(kept);
     out.extend_from_slice(rest);
     Ok(())
+}
+
+/// A new answer: an empty string takes the one allocation, of the answer's size.
+#[inline]
+fn text_answer(
+    planned: Result<ffi::Parts, ffi::Status>,
+    reference: &str,
+    base: &str,
+) -> Result<String, Error> {
+    let mut answer = String::new();
+    text_answer_into(planned, reference, base, &mut answer)?;
+    Ok(answer)
+}
+
+#[inline]
+fn byte_answer(
+    planned: Result<ffi::Parts, ffi::Status>,
+    reference: &[u8],
+    base: &[u8],
+) -> Result<Vec<u8>, Error> {
+    let mut answer = Vec::new();
+    byte_answer_into(planned, reference, base, &mut answer)?;
+    Ok(answer)
 }
 
 /// Resolves `reference` against `base`: the kept part of the base followed by
