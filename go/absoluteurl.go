@@ -200,17 +200,17 @@ func goPlan(p C.absoluteURLGoPlan) plan {
 	return plan{kept: uint64(p.kept), skipped: uint64(p.skipped), status: int(p.status)}
 }
 
-// settled checks a plan against its inputs: an answer, or its error. Parts
+// parts checks a plan against its inputs: an answer's parts, or false. Parts
 // outside the inputs would mean a mismatched library; they are an internal
 // error rather than a slice out of range.
-func (p plan) settled(baseLength, referenceLength int) (kept, skipped int, ok bool) {
+func (p plan) parts(baseLength, referenceLength int) (kept, skipped int, ok bool) {
 	if p.status != statusOK || p.kept > uint64(baseLength) || p.skipped > uint64(referenceLength) {
 		return 0, 0, false
 	}
 	return int(p.kept), int(p.skipped), true
 }
 
-// err is the error of a plan that settled refused. A status unknown to this
+// err is the error of a plan whose parts were refused. A status unknown to this
 // package is an internal error, never a panic.
 func (p plan) err(reference string) *Error {
 	switch p.status {
@@ -251,7 +251,7 @@ func planOnce(reference, base *C.char, referenceLength, baseLength int) plan {
 // needs, the error is an *Error wrapping ErrNoScheme or ErrNoHost.
 func Resolve(reference, base string) (string, error) {
 	plan := planOnce(stringData(reference), stringData(base), len(reference), len(base))
-	kept, skipped, ok := plan.settled(len(base), len(reference))
+	kept, skipped, ok := plan.parts(len(base), len(reference))
 	if !ok {
 		return "", plan.err(reference)
 	}
@@ -263,7 +263,7 @@ func Resolve(reference, base string) (string, error) {
 // on an error); NUL bytes are spliced as any other.
 func ResolveBytes(reference, base []byte) ([]byte, error) {
 	plan := planOnce(bytesData(reference), bytesData(base), len(reference), len(base))
-	kept, skipped, ok := plan.settled(len(base), len(reference))
+	kept, skipped, ok := plan.parts(len(base), len(reference))
 	if !ok {
 		return nil, plan.err(string(reference))
 	}
@@ -339,7 +339,7 @@ func (b *Base) plan(reference *C.char, length int) plan {
 func (b *Base) Resolve(reference string) (string, error) {
 	b = b.base()
 	plan := b.plan(stringData(reference), len(reference))
-	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	kept, skipped, ok := plan.parts(len(b.text), len(reference))
 	if !ok {
 		return "", plan.err(reference)
 	}
@@ -352,7 +352,7 @@ func (b *Base) Resolve(reference string) (string, error) {
 func (b *Base) ResolveBytes(reference []byte) ([]byte, error) {
 	b = b.base()
 	plan := b.plan(bytesData(reference), len(reference))
-	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	kept, skipped, ok := plan.parts(len(b.text), len(reference))
 	if !ok {
 		return nil, plan.err(string(reference))
 	}
@@ -376,7 +376,7 @@ func (b *Base) ResolveFallback(reference string) string {
 func (b *Base) AppendResolve(dst []byte, reference string) ([]byte, error) {
 	b = b.base()
 	plan := b.plan(stringData(reference), len(reference))
-	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	kept, skipped, ok := plan.parts(len(b.text), len(reference))
 	if !ok {
 		return dst, plan.err(reference)
 	}
@@ -387,7 +387,7 @@ func (b *Base) AppendResolve(dst []byte, reference string) ([]byte, error) {
 func (b *Base) AppendResolveBytes(dst, reference []byte) ([]byte, error) {
 	b = b.base()
 	plan := b.plan(bytesData(reference), len(reference))
-	kept, skipped, ok := plan.settled(len(b.text), len(reference))
+	kept, skipped, ok := plan.parts(len(b.text), len(reference))
 	if !ok {
 		return dst, plan.err(string(reference))
 	}
@@ -432,7 +432,7 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 	size := 0
 	for i, reference := range references {
 		plan := goPlan(C.absoluteURLGoPlan{status: C.int(plans[3*i]), kept: plans[3*i+1], skipped: plans[3*i+2]})
-		kept, skipped, ok := plan.settled(len(b.text), len(reference))
+		kept, skipped, ok := plan.parts(len(b.text), len(reference))
 		if !ok {
 			if failed == nil {
 				failed = &BatchError{}

@@ -286,15 +286,15 @@ func TestServes(t *testing.T) {
 
 func TestUnknownAnswersAreInternalErrors(t *testing.T) {
 	for _, p := range []plan{{status: 1 << 20}, {status: -1}, {status: statusOK, kept: 4}, {status: statusOK, skipped: 2}} {
-		if _, _, ok := p.settled(3, 1); ok {
-			t.Errorf("%+v settled", p)
+		if _, _, ok := p.parts(3, 1); ok {
+			t.Errorf("%+v gave parts", p)
 		}
 		err := p.err("ref")
 		if !errors.Is(err, ErrInternal) || errors.Is(err, ErrNoScheme) || errors.Is(err, ErrNoHost) || err.Reference != "ref" {
 			t.Errorf("%+v: %v", p, err)
 		}
 	}
-	if kept, skipped, ok := (plan{status: statusOK, kept: 3, skipped: 1}).settled(3, 1); !ok || kept != 3 || skipped != 1 {
+	if kept, skipped, ok := (plan{status: statusOK, kept: 3, skipped: 1}).parts(3, 1); !ok || kept != 3 || skipped != 1 {
 		t.Errorf("a plan at the inputs' ends did not settle")
 	}
 }
