@@ -34,7 +34,10 @@ SQLITE_EXTENSION_INIT1
 #define ABSOLUTE_URL_SQLITE_ENTRY __attribute__((visibility("default")))
 #endif
 
-/* Answers up to this long are built on the stack, then copied by SQLite. */
+/* Answers up to this long are built on the stack, then copied by SQLite into
+ * the result's own storage, which it reuses from row to row: a million rows
+ * take 0.127 s so against 0.157 s with one sqlite3_malloc64 an answer that
+ * SQLite then owns and frees (sql/sqlite/bench.sql). */
 enum { STACK_ANSWER = 256 };
 
 /* The bytes of an argument: a blob's own, anything else as UTF-8 text. */
