@@ -35,9 +35,9 @@ SQLITE_EXTENSION_INIT1
 #endif
 
 /* Answers up to this long are built on the stack, then copied by SQLite into
- * the result's own storage, which it reuses from row to row: a million rows
- * take 0.127 s so against 0.157 s with one sqlite3_malloc64 an answer that
- * SQLite then owns and frees (sql/sqlite/bench.sql). */
+ * the result's own storage, which it reuses from row to row: cheaper than one
+ * sqlite3_malloc64 an answer that SQLite then owns and frees, as
+ * sql/sqlite/bench.sql shows. */
 enum { STACK_ANSWER = 256 };
 
 /* The bytes of an argument: a blob's own, anything else as UTF-8 text. */
