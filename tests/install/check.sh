@@ -63,7 +63,7 @@ for kind in static shared; do
     fi
     rmdir "$prefix/lib/cmake/absolute_url" "$prefix/share/doc/absolute_url"
     left=$(cd "$prefix" && find . -mindepth 1 -type d | sort | tr '\n' ' ')
-    shared="./bin ./include ./lib ./lib/cmake ./lib/pkgconfig ./share ./share/doc ./share/man ./share/man/man1 ./share/man/man3 "
+    shared="./bin ./include ./lib ./lib/cmake ./lib/pkgconfig ./share ./share/doc ./share/lua ./share/lua/5.1 ./share/man ./share/man/man1 ./share/man/man3 "
     if [[ $left != "$shared" ]]; then
         echo "install check: after removal the $kind prefix has the directories: $left" >&2
         exit 1
