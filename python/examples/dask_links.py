@@ -14,6 +14,7 @@ Usage: dask_links.py 'INPUT/*.tsv' OUTPUT_DIR [--workers N]
 (packages python3-dask python3-distributed, and the absolute_url package)
 """
 import argparse
+import tempfile
 
 import dask.bag
 import distributed
@@ -48,8 +49,12 @@ def main():
     parser.add_argument("output", help="the folder for the answered files")
     parser.add_argument("--workers", type=int, default=2, help="worker processes")
     options = parser.parse_args()
-    with distributed.LocalCluster(n_workers=options.workers, threads_per_worker=1,
-                                  processes=True, dashboard_address=None) as cluster, \
+    # The workers' scratch files (their locks among them) go in a folder of
+    # the run's own, removed with it.
+    with tempfile.TemporaryDirectory(prefix="dask-") as scratch, \
+            distributed.LocalCluster(n_workers=options.workers, threads_per_worker=1,
+                                     processes=True, dashboard_address=None,
+                                     local_directory=scratch) as cluster, \
             distributed.Client(cluster) as client:
         written = resolve_files(options.input, options.output, client)
     print(f"{len(written)} files written to {options.output}")

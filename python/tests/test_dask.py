@@ -46,7 +46,8 @@ def test_the_example_on_a_two_process_cluster(tmp_path):
     (tmp_path / "in").mkdir()
     expected = _generated(tmp_path / "in")
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                  dashboard_address=None) as cluster, \
+                                  dashboard_address=None,
+                                  local_directory=str(tmp_path / "scratch")) as cluster, \
             distributed.Client(cluster) as client:
         written = dask_links.resolve_files(str(tmp_path / "in" / "*.tsv"), str(tmp_path / "out"),
                                            client)
