@@ -3,10 +3,12 @@
 checkout around this folder, or, in an sdist, the copy it carries in csrc/;
 or links it against the shared library (ABSOLUTE_URL_SHARED_LIBRARY_DIR).
 The version is the library's, read from its header."""
+import atexit
 import os
 import re
 import shutil
 import sys
+import tempfile
 from pathlib import Path
 
 from setuptools import Extension, setup
@@ -106,8 +108,15 @@ native = Extension(
     **linked,
 )
 
+# What setuptools writes while it builds (the egg-info, the build folder) goes
+# to a scratch folder of the run's own, removed when it ends, so that a build
+# leaves nothing in the checkout but what it was asked for (dist/).
+SCRATCH = tempfile.mkdtemp(prefix="absolute_url-build-")
+atexit.register(shutil.rmtree, SCRATCH, ignore_errors=True)
+
 setup(
     version=library_version(),
+    options={"egg_info": {"egg_base": SCRATCH}, "build": {"build_base": os.path.join(SCRATCH, "build")}},
     packages=["absolute_url"],
     package_data={"absolute_url": ["py.typed", "*.pyi"]},
     ext_modules=[native],

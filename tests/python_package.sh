@@ -31,7 +31,8 @@ git -C "$work/tree" add --all
 git -C "$work/tree" -c user.name=test -c user.email=test@localhost commit --quiet -m tree
 left_behind() {
     local left
-    left=$(git -C "$work/tree" status --porcelain)
+    # Ignored files count too: a step leaves only what it was asked for ($2).
+    left=$(git -C "$work/tree" status --porcelain --ignored | grep -vx "!! ${2:-}" || true)
     if [[ -n $left ]]; then
         printf '%s left this behind in the checkout:\n%s\n' "$1" "$left" >&2
         exit 1
@@ -60,7 +61,7 @@ run_tests "$work/venv" PYTHONMALLOC=debug
 # as the README says, into python/dist/ (which git ignores).
 (cd "$work/tree" && "$python" -m build --no-isolation python) >"$work/build.log" 2>&1 ||
     { cat "$work/build.log"; exit 1; }
-left_behind "python3 -m build --no-isolation python"
+left_behind "python3 -m build --no-isolation python" python/dist/
 mv "$work/tree/python/dist" "$work/dist"
 version=$(sed -n 's/^#define ABSOLUTE_URL_VERSION "\(.*\)"$/\1/p' "$source_dir/include/absolute_url_version.h")
 sdist="$work/dist/absolute_url-$version.tar.gz"
