@@ -18,20 +18,9 @@
 #           this one in by a replace directive, with nothing installed.
 # Packages: bash scripts/install-deps.sh go.
 set -euo pipefail
-usage() {
-    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
-    exit 2
-}
-[[ $# -ge 2 && $# -le 3 ]] || usage
-mode=${3:-test}
-[[ $mode == test || $mode == bench || $mode == readme ]] || usage
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-work=$(cd "$2" && pwd)
+# shellcheck source=scripts/face-check.sh
+source "$(dirname "$0")/../scripts/face-check.sh"
 go=/usr/bin/go
-tool=$build/tool/absolute-url
-[[ -x $tool ]] || { echo "$0: no tool at $tool: build $1 first" >&2; exit 1; }
 
 export GOCACHE=$work/cache GOPATH=$work/path GOMODCACHE=$work/path/pkg/mod GOENV=off GOPROXY=off \
     GOFLAGS='' CGO_ENABLED=1 ABSOLUTE_URL_NATIVE_TOOL=$tool

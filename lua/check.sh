@@ -15,21 +15,10 @@
 #           start, run as written, their output compared with what they show.
 # Packages: bash scripts/install-deps.sh lua. A test that does not run fails.
 set -euo pipefail
-usage() {
-    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
-    exit 2
-}
-[[ $# -ge 2 && $# -le 3 ]] || usage
-mode=${3:-test}
-[[ $mode == test || $mode == bench || $mode == readme ]] || usage
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "$1" && pwd)
-mkdir -p "$2"
-work=$(cd "$2" && pwd)
+# shellcheck source=scripts/face-check.sh
+source "$(dirname "$0")/../scripts/face-check.sh"
 library=$build/libabsolute_url.so.1
-tool=$build/tool/absolute-url
 [[ -e $library ]] || { echo "$0: no $library: build $1 with -DBUILD_SHARED_LIBS=ON" >&2; exit 1; }
-[[ -x $tool ]] || { echo "$0: no tool at $tool: build $1 first" >&2; exit 1; }
 luajit=/usr/bin/luajit
 [[ -x $luajit ]] || { echo "$0: no $luajit: bash scripts/install-deps.sh lua" >&2; exit 1; }
 export ABSOLUTE_URL_LIBRARY=$library LUA_PATH="$root/lua/?.lua;;"

@@ -12,23 +12,9 @@
 #                                  of r/README.md and README.md against their output
 set -euo pipefail
 
-usage() {
-    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
-    exit 2
-}
-[[ $# -eq 2 || $# -eq 3 ]] || usage
-mode=${3:-test}
-[[ $mode == test || $mode == bench || $mode == readme ]] || usage
-
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-tool=$(cd "$1" && pwd)/tool/absolute-url
-[[ -x $tool ]] || {
-    echo "$0: no native tool at $tool: build the project first" >&2
-    exit 1
-}
-mkdir -p "$2"
-work=$(cd "$2" && pwd)
+# shellcheck source=scripts/face-check.sh
+source "$(dirname "$0")/../scripts/face-check.sh"
+here=$root/r
 # The package is installed into WORK alone, whatever R's own library holds.
 library="$work/lib"
 mkdir -p "$library"

@@ -19,23 +19,9 @@
 # Packages: bash scripts/install-deps.sh rust. A test that cannot run fails.
 set -euo pipefail
 
-usage() {
-    echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
-    exit 2
-}
-[[ $# -ge 2 && $# -le 3 ]] || usage
-mode=${3:-test}
-[[ $mode == test || $mode == bench || $mode == readme ]] || usage
-
-crate=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$crate")
-tool=$(cd "$1" && pwd)/tool/absolute-url
-[[ -x $tool ]] || {
-    echo "$0: no native tool at $tool: build the project first" >&2
-    exit 1
-}
-mkdir -p "$2"
-work=$(cd "$2" && pwd)
+# shellcheck source=scripts/face-check.sh
+source "$(dirname "$0")/../scripts/face-check.sh"
+crate=$root/rust
 
 # Debian's toolchain, whatever else is on PATH: cargo finds its subcommands
 # (clippy, rustfmt) and rustc there first.
