@@ -39,13 +39,23 @@ public final class AbsoluteURL {
     /**
      * The reference made usable on its own against {@code base}.
      *
+     * @param reference the reference, as found in a document
+     * @param base the base URL it is found under, as given
+     * @return the kept prefix of the base followed by the reference less the colons at its
+     *     start, or the reference itself when it has a scheme and {@code ://}
      * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
      */
     public static String resolve(String reference, String base) {
         return resolve(reference, base, false);
     }
 
-    /** As {@link #resolve(String, String)}, but a reference the base cannot serve is its own answer. */
+    /**
+     * As {@link #resolve(String, String)}, but a reference the base cannot serve is its own answer.
+     *
+     * @param reference the reference, as found in a document
+     * @param base the base URL it is found under, as given
+     * @return the answer, or the reference where the base cannot serve it
+     */
     public static String resolveOrReference(String reference, String base) {
         return resolve(reference, base, true);
     }
@@ -54,18 +64,31 @@ public final class AbsoluteURL {
      * As {@link #resolve(String, String)}, on bytes (UTF-8 or any encoding in
      * which ASCII is ASCII); the answer is a new array.
      *
+     * @param reference the reference's bytes
+     * @param base the base's bytes
+     * @return the answer, a new array
      * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
      */
     public static byte[] resolve(byte[] reference, byte[] base) {
         return resolve(reference, base, false);
     }
 
-    /** As {@link #resolve(byte[], byte[])}, but a reference the base cannot serve is a copy of itself. */
+    /**
+     * As {@link #resolve(byte[], byte[])}, but a reference the base cannot serve is a copy of itself.
+     *
+     * @param reference the reference's bytes
+     * @param base the base's bytes
+     * @return the answer, or a copy of the reference where the base cannot serve it
+     */
     public static byte[] resolveOrReference(byte[] reference, byte[] base) {
         return resolve(reference, base, true);
     }
 
-    /** The native library's version, "MAJOR.MINOR.PATCH". */
+    /**
+     * The native library's version.
+     *
+     * @return the version, "MAJOR.MINOR.PATCH"
+     */
     public static String version() {
         return Native.version();
     }
