@@ -33,16 +33,22 @@ def sessions(text, prompt):
     return found
 
 
-def run(kind, commands, extension_dir):
+def run(kind, commands, extension_dir, number):
     script = "".join(f"{command}\n" for command in commands)
     if kind == "sqlite":
         environment = dict(os.environ, LD_LIBRARY_PATH=extension_dir)
         command = ["sqlite3", "-batch", ":memory:"]
     else:
+        # Each session in a database of its own, as a reader starts it: what
+        # one creates (the extension) is not there for the next.
         environment = dict(os.environ)
-        command = ["psql", "-X", "-A", "-t", "-q", "-v", "VERBOSITY=default"]
+        database = f"readme_session_{number}"
+        subprocess.run(["createdb", database], check=True, timeout=120)
+        command = ["psql", "-X", "-A", "-t", "-q", "-v", "VERBOSITY=default", "-d", database]
     got = subprocess.run(command, input=script, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          text=True, env=environment, timeout=120, check=False)
+    if kind == "postgresql":
+        subprocess.run(["dropdb", database], check=True, timeout=120)
     # psql names its input before each message, which a session does not show.
     return [re.sub(r"^psql:<stdin>:\d+: ", "", line) for line in got.stdout.splitlines()]
 
@@ -61,8 +67,8 @@ def main():
         if not held:
             missing.append(readme)
     failures = 0
-    for commands, shown in found:
-        got = run(kind, commands, extension_dir)
+    for number, (commands, shown) in enumerate(found):
+        got = run(kind, commands, extension_dir, number)
         if got != shown:
             failures += 1
             print(f"FAIL {kind} session {commands!r}\n  printed {got!r}\n  the README shows {shown!r}")
