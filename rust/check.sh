@@ -14,8 +14,9 @@
 #   bench   the benchmark against the url crate's Url::join, measured, with
 #           its ratios (ABSOLUTE_URL_BENCH_ROUNDS=1: each contender once,
 #           answers checked);
-#   readme  the README's Rust example, as a user's project, against the
-#           tree's crate and the packaged one.
+#   readme  the Rust example of README.md and of rust/README.md, each as a
+#           user's project with the cargo configuration of rust/README.md,
+#           against the tree's crate and the packaged one.
 # Packages: bash scripts/install-deps.sh rust. A test that cannot run fails.
 set -euo pipefail
 
@@ -96,39 +97,43 @@ check_test() {
 
 check_readme() {
     package_crate
-    step "the README's Rust example, against the tree's crate and the packaged one"
-    example="$work/readme-example"
-    mkdir -p "$example/src"
-    # The first rust block of the README, and the text block after it (its output).
-    awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
-        /^```rust$/ && !done { into = source; next }
-        /^```text$/ && done == 1 { into = shown; next }
-        /^```$/ && into != "" { if (into == source) done = 1; else done = 2; into = ""; next }
-        into != "" { print > into }
-    ' "$root/README.md"
-    [[ -s $example/src/main.rs && -s $example/shown.txt ]] || {
-        echo "$0: README.md has no rust block followed by a text block" >&2
-        exit 1
-    }
-    # A user's project as the README says: the crate by its path, Debian's
-    # crates through the README's own .cargo/config.toml, a cargo home of its own.
-    mkdir -p "$example/.cargo"
-    awk '/^### Rust: a path dependency/ { section = 1 }
-        section && /^```toml$/ { into = 1; next }
-        into && /^```$/ { exit }
-        into { print }' "$root/README.md" >"$example/.cargo/config.toml"
-    grep -q '^directory = "/usr/share/cargo/registry"$' "$example/.cargo/config.toml" || {
-        echo "$0: the README's Rust install section has no cargo configuration block" >&2
-        exit 1
-    }
-    for dependency in "$crate" "$packaged"; do
-        printf '%s\n' '[package]' 'name = "readme_example"' 'version = "0.0.0"' 'edition = "2021"' \
-            'publish = false' '' '[dependencies]' "absolute_url = { path = \"$dependency\" }" '' \
-            '[workspace]' >"$example/Cargo.toml"
-        rm -f "$example/Cargo.lock"
-        (cd "$example" && CARGO_HOME="$work/user-cargo-home" "${cargo[@]}" run -q) >"$example/printed.txt"
-        diff -u "$example/shown.txt" "$example/printed.txt"
-        echo "the README's example, with the crate at $dependency, prints what the README shows"
+    local page example
+    for page in README.md rust/README.md; do
+        step "the Rust example of $page, against the tree's crate and the packaged one"
+        example="$work/readme-example/${page//\//-}"
+        mkdir -p "$example/src"
+        # The first rust block of the page, and the text block after it (its output).
+        awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
+            /^```rust$/ && !done { into = source; next }
+            /^```text$/ && done == 1 { into = shown; next }
+            /^```$/ && into != "" { if (into == source) done = 1; else done = 2; into = ""; next }
+            into != "" { print > into }
+        ' "$root/$page"
+        [[ -s $example/src/main.rs && -s $example/shown.txt ]] || {
+            echo "$0: $page has no rust block followed by a text block" >&2
+            exit 1
+        }
+        # A user's project as the crate's page says: the crate by its path,
+        # Debian's crates through the page's own .cargo/config.toml, a cargo
+        # home of its own.
+        mkdir -p "$example/.cargo"
+        awk '/^## Install/ { section = 1 }
+            section && /^```toml$/ { into = 1; next }
+            into && /^```$/ { exit }
+            into { print }' "$root/rust/README.md" >"$example/.cargo/config.toml"
+        grep -q '^directory = "/usr/share/cargo/registry"$' "$example/.cargo/config.toml" || {
+            echo "$0: the Install section of rust/README.md has no cargo configuration block" >&2
+            exit 1
+        }
+        for dependency in "$crate" "$packaged"; do
+            printf '%s\n' '[package]' 'name = "readme_example"' 'version = "0.0.0"' 'edition = "2021"' \
+                'publish = false' '' '[dependencies]' "absolute_url = { path = \"$dependency\" }" '' \
+                '[workspace]' >"$example/Cargo.toml"
+            rm -f "$example/Cargo.lock"
+            (cd "$example" && CARGO_HOME="$work/user-cargo-home" "${cargo[@]}" run -q) >"$example/printed.txt"
+            diff -u "$example/shown.txt" "$example/printed.txt"
+            echo "the example of $page, with the crate at $dependency, prints what it shows"
+        done
     done
 }
 

@@ -10,11 +10,14 @@ the text block after it; each `$ command` of a console block is run
 in a scratch folder, with the build's tool on PATH, and its output compared
 with the lines under it. A Python program that is a part of the saved-page
 recipe, python/examples/page_links.py, is checked to be that part (the
-README must show one; the recipe has its own test). CONTRIBUTING.md and
-bench/README.md beside the README are checked the same way, and every
-relative link of the three (a file, a heading's anchor) must lead somewhere.
-The README's table of differences from urljoin and new URL is checked
-against the build's tool, Python's urljoin and node's URL.
+README or a face's page must show one; the recipe has its own test). The
+documents of README_FILES beside the README (CONTRIBUTING.md, the
+benchmarks' page, each face's page) are checked the same way, and every
+relative link of them all (a file, a heading's anchor) must lead somewhere;
+those of LINKS_ONLY have their links checked alone (their blocks run in
+their face's own check). The README's table of differences from urljoin and
+new URL is checked against the build's tool, Python's urljoin and node's
+URL, and so is every table of a page that shows some of those columns.
 
 Usage: readme_check.py README BUILD_DIR PYTHON [PACKAGE_DIR]
   PYTHON: an interpreter with the absolute_url package installed
@@ -31,8 +34,14 @@ from pathlib import Path
 FENCE = re.compile(r"^```(\w*)\n(.*?)^```\n", re.M | re.S)
 HEADING = re.compile(r"^#{1,6} +(.+?) *#*$", re.M)
 LINK = re.compile(r"\]\(([^)\s]+)\)")
-# The recipe that the README shows a part of.
+# The recipe that the README or a page shows a part of.
 RECIPE = Path("python/examples/page_links.py")
+# The documents beside the README whose blocks run here too, from the
+# README's folder.
+README_FILES = ["CONTRIBUTING.md", "bench/README.md", "python/README.md", "js/README.md", "go/README.md",
+                "java/README.md", "rust/README.md", "sql/README.md"]
+# Pages whose blocks run in their face's own check (lua/check.sh).
+LINKS_ONLY = ["lua/README.md"]
 
 
 def blocks(text):
@@ -53,16 +62,16 @@ def anchors(text):
 
 def check_links(path, text):
     """Every link to a file of the tree, and to a heading in it, resolves."""
-    failures = []
+    failures, name = [], os.path.relpath(path)
     for target in LINK.findall(FENCE.sub("", text)):
         if re.match(r"[a-z][a-z0-9+.-]*:", target):
             continue  # an address elsewhere: not ours to check
         name, _, anchor = target.partition("#")
         linked = (path.parent / name).resolve() if name else path
         if not linked.exists():
-            failures.append(f"{path.name}: link to {target}: no such file")
+            failures.append(f"{name}: link to {target}: no such file")
         elif anchor and (linked.suffix != ".md" or anchor not in anchors(linked.read_text(encoding="utf-8"))):
-            failures.append(f"{path.name}: link to {target}: no such heading")
+            failures.append(f"{name}: link to {target}: no such heading")
     return failures
 
 
@@ -225,37 +234,52 @@ def check_console(source, build, work):
 
 
 DIFFERENCES = "| reference | base | the splice | `urljoin` | `new URL(...).href` |"
+# A table of differences starts so; a page's shows some of the columns after.
+DIFFERENCES_START = "| reference | base | the splice |"
 URLJOIN = "import json, sys, urllib.parse; print(json.dumps([urllib.parse.urljoin(b, r) for r, b in json.load(sys.stdin)]))"
 NEW_URL = """const rows = JSON.parse(require("node:fs").readFileSync(0, "utf8"));
 console.log(JSON.stringify(rows.map(([r, b]) => { try { return new URL(r, b).href; } catch (e) { return e.name; } })));"""
 
 
-def check_differences(text, build, python):
-    """The table of differences from urljoin and new URL: each answer shown,
-    the splice's by the build's tool, the others by Python and node."""
-    lines = text.splitlines()
-    if DIFFERENCES not in lines:
-        return [f"no table of differences ({DIFFERENCES})"]
+def check_differences(text, build, python, name):
+    """Each table of differences from urljoin and new URL: each answer
+    shown, the splice's by the build's tool, the others by Python and node."""
+    failures = []
+    for i, line in enumerate(text.splitlines()):
+        if line.startswith(DIFFERENCES_START):
+            failures += check_difference_table(text.splitlines()[i:], build, python, name)
+    return failures
+
+
+def check_difference_table(lines, build, python, name):
+    header = [cell.strip() for cell in lines[0].strip("|").split("|")]
+    resolvers = {"`urljoin`": [python, "-c", URLJOIN], "`new URL(...).href`": ["node", "-e", NEW_URL]}
+    unknown = [cell for cell in header[3:] if cell not in resolvers]
+    if unknown:
+        return [f"{name}: differences: no resolver for the column {unknown[0]}"]
     rows = []
-    for line in lines[lines.index(DIFFERENCES) + 2:]:
+    for line in lines[2:]:
         if not line.startswith("|"):
             break
         cells = [cell.strip() for cell in line.strip("|").split("|")]
         shown = [re.match(r"`([^`]*)`", cell) for cell in cells]
         rows.append([m.group(1) if m else cell for m, cell in zip(shown, cells)])
     failures = []
+    if len(rows) < 2:
+        return [f"{name}: differences: a table with fewer than two rows"]
     pairs = [["" if reference == "(empty)" else reference, base] for reference, base, *_ in rows]
     for (reference, base), row in zip(pairs, rows):
         got = run([str(build / "tool" / "absolute-url"), "-q", base, reference])
         answer = "fails" if got.returncode == 1 else got.stdout.rstrip("\n")
         if ("fails" if row[2].startswith("fails") else row[2]) != answer:
-            failures.append(f"differences: {reference!r} against {base!r} is {answer!r}, the table shows {row[2]!r}")
-    for column, command in ((3, [python, "-c", URLJOIN]), (4, ["node", "-e", NEW_URL])):
+            failures.append(f"{name}: differences: {reference!r} against {base!r} is {answer!r}, "
+                            f"the table shows {row[2]!r}")
+    for column, command in ((column, resolvers[cell]) for column, cell in enumerate(header) if column >= 3):
         got = run(command, input=json.dumps(pairs))
         answers = json.loads(got.stdout) if got.returncode == 0 else [got.stderr] * len(rows)
         for (reference, base), row, answer in zip(pairs, rows, answers):
             if row[column] != answer:
-                failures.append(f"differences: {command[0]} answers {answer!r} for {reference!r} against {base!r}, "
+                failures.append(f"{name}: differences: {command[0]} answers {answer!r} for {reference!r} against {base!r}, "
                                 f"the table shows {row[column]!r}")
     return failures
 
@@ -269,8 +293,13 @@ def main():
     readme, build = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
     package = sys.argv[4] if len(sys.argv) == 5 else None
     root = readme.parent
-    documents = [readme] + [path for path in (root / "CONTRIBUTING.md", root / "bench" / "README.md") if path.is_file()]
-    failures, checked = [], []
+    documents = [readme] + [root / name for name in README_FILES]
+    failures = [f"no {path.relative_to(root)}" for path in documents if not path.is_file()]
+    documents = [path for path in documents if path.is_file()]
+    for name in LINKS_ONLY:
+        if (root / name).is_file():
+            failures += check_links(root / name, (root / name).read_text(encoding="utf-8"))
+    checked = []
     with tempfile.TemporaryDirectory() as scratch:
         work = Path(scratch)
         for document in documents:
@@ -292,10 +321,15 @@ def main():
                 else:
                     continue
                 checked.append(f"{document.relative_to(root)}: {kind}")
-    failures += check_differences(readme.read_text(encoding="utf-8"), build, python)
+    if DIFFERENCES not in readme.read_text(encoding="utf-8").splitlines():
+        failures.append(f"{readme.name}: no table of differences ({DIFFERENCES})")
+    for document in documents:
+        failures += check_differences(document.read_text(encoding="utf-8"), build, python,
+                                      str(document.relative_to(root)))
     recipe = (root / RECIPE).read_text(encoding="utf-8")
-    if not any(kind == "python" and source in recipe for kind, source in blocks(readme.read_text(encoding="utf-8"))):
-        failures.append(f"{readme.name} shows no part of {RECIPE}")
+    if not any(kind == "python" and source in recipe
+               for document in documents for kind, source in blocks(document.read_text(encoding="utf-8"))):
+        failures.append(f"no document shows a part of {RECIPE}")
     for failure in failures:
         print("FAIL", failure)
     print(f"examples checked: {', '.join(checked)}; {len(failures)} failed")

@@ -8,9 +8,9 @@
 # from a folder that postgres cannot reach (root's own home): the installed
 # extension and the cluster then lie in a folder under /tmp, removed at exit.
 #
-#   sql/postgresql/check.sh BUILD_DIR PIC_ARCHIVE TOOL [bench | readme README]
-# (bench: the benchmark instead of the tests; readme: the README's psql
-# sessions instead)
+#   sql/postgresql/check.sh BUILD_DIR PIC_ARCHIVE TOOL [bench | readme README...]
+# (bench: the benchmark instead of the tests; readme: the psql sessions of
+# each README named instead)
 # Packages: postgresql-15 postgresql-server-dev-15 postgresql-common
 # (and for bench: postgresql-plpython3-15)
 set -euo pipefail
@@ -61,7 +61,9 @@ bench)
     exit
     ;;
 readme)
-    "${cluster[@]}" /usr/bin/python3 "$here/../readme_check.py" "$(realpath "$5")" postgresql
+    readmes=()
+    for readme in "${@:5}"; do readmes+=("$(realpath "$readme")"); done
+    "${cluster[@]}" /usr/bin/python3 "$here/../readme_check.py" "${readmes[@]}" postgresql
     exit
     ;;
 esac

@@ -39,13 +39,23 @@ public final class AbsoluteURL {
     /**
      * The reference made usable on its own against {@code base}.
      *
+     * @param reference the reference, as found in a document
+     * @param base the base URL it is found under, as given
+     * @return the kept prefix of the base followed by the reference less the colons at its
+     *     start, or the reference itself when it has a scheme and {@code ://}
      * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
      */
     public static String resolve(String reference, String base) {
         return resolve(reference, base, false);
     }
 
-    /** As {@link #resolve(String, String)}, but a reference the base cannot serve is its own answer. */
+    /**
+     * As {@link #resolve(String, String)}, but a reference the base cannot serve is its own answer.
+     *
+     * @param reference the reference, as found in a document
+     * @param base the base URL it is found under, as given
+     * @return the answer, or the reference where the base cannot serve it
+     */
     public static String resolveOrReference(String reference, String base) {
         return resolve(reference, base, true);
     }
@@ -54,13 +64,22 @@ public final class AbsoluteURL {
      * As {@link #resolve(String, String)}, on bytes (UTF-8 or any encoding in
      * which ASCII is ASCII); the answer is a new array.
      *
+     * @param reference the reference's bytes
+     * @param base the base's bytes
+     * @return the answer, a new array
      * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
      */
     public static byte[] resolve(byte[] reference, byte[] base) {
         return resolve(reference, base, false);
     }
 
-    /** As {@link #resolve(byte[], byte[])}, but a reference the base cannot serve is a copy of itself. */
+    /**
+     * As {@link #resolve(byte[], byte[])}, but a reference the base cannot serve is a copy of itself.
+     *
+     * @param reference the reference's bytes
+     * @param base the base's bytes
+     * @return the answer, or a copy of the reference where the base cannot serve it
+     */
     public static byte[] resolveOrReference(byte[] reference, byte[] base) {
         return resolve(reference, base, true);
     }
@@ -74,17 +93,28 @@ public final class AbsoluteURL {
      * {@code h2://x}), which a caller leaves as it stands. It strips nothing:
      * the ASCII blanks that browsers strip around a link are the caller's to
      * strip first.
+     *
+     * @param reference the reference, as it stands in the page
+     * @return whether the splice serves it
      */
     public static boolean serves(String reference) {
         return Native.servesText(Objects.requireNonNull(reference, "reference"));
     }
 
-    /** As {@link #serves(String)}, on bytes. */
+    /**
+     * As {@link #serves(String)}, on bytes.
+     *
+     * @param reference the reference, as it stands in the page
+     * @return whether the splice serves it
+     */
     public static boolean serves(byte[] reference) {
         return Native.serves(Objects.requireNonNull(reference, "reference"));
     }
 
-    /** The native library's version, "MAJOR.MINOR.PATCH". */
+     * The native library's version.
+     *
+     * @return the version, "MAJOR.MINOR.PATCH"
+     */
     public static String version() {
         return Native.version();
     }

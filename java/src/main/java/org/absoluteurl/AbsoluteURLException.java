@@ -13,7 +13,9 @@ public final class AbsoluteURLException extends RuntimeException {
         NO_HOST
     }
 
+    /** What the base lacks. */
     private final Kind kind;
+    /** The reference, whole. */
     private final String reference;
 
     /**
@@ -26,7 +28,11 @@ public final class AbsoluteURLException extends RuntimeException {
         this.reference = reference;
     }
 
-    /** What the base lacks. */
+    /**
+     * What the base lacks.
+     *
+     * @return {@link Kind#NO_SCHEME} or {@link Kind#NO_HOST}
+     */
     public Kind kind() {
         return kind;
     }
@@ -34,6 +40,8 @@ public final class AbsoluteURLException extends RuntimeException {
     /**
      * The reference that could not be resolved, whole; for the {@code byte[]}
      * forms, its bytes as the characters U+0000 to U+00FF, one a byte.
+     *
+     * @return the reference as it was given, however long
      */
     public String reference() {
         return reference;

@@ -38,7 +38,11 @@ public final class Base {
         }
     }
 
-    /** Prepares {@code text}; the base keeps it (a String cannot change). */
+    /**
+     * Prepares {@code text}; the base keeps it (a String cannot change).
+     *
+     * @param text the base URL, as given
+     */
     public Base(String text) {
         this.text = Objects.requireNonNull(text, "base");
         long at = Native.prepare(Images.of(text), text.length());
@@ -49,7 +53,11 @@ public final class Base {
         CLEANER.register(this, () -> Native.release(at));
     }
 
-    /** The base's text. */
+    /**
+     * The base's text.
+     *
+     * @return the text it was made from
+     */
     public String text() {
         return text;
     }
@@ -57,6 +65,9 @@ public final class Base {
     /**
      * The reference made usable on its own against this base.
      *
+     * @param reference the reference, as found in a document
+     * @return the kept prefix of the base followed by the reference less the colons at its
+     *     start, or the reference itself when it has a scheme and {@code ://}
      * @throws AbsoluteURLException when the base lacks the scheme or host the reference needs
      */
     public String resolve(String reference) {
@@ -64,7 +75,12 @@ public final class Base {
         return answer(plan(reference), reference, false);
     }
 
-    /** As {@link #resolve(String)}, but a reference the base cannot serve is its own answer. */
+    /**
+     * As {@link #resolve(String)}, but a reference the base cannot serve is its own answer.
+     *
+     * @param reference the reference, as found in a document
+     * @return the answer, or the reference where the base cannot serve it
+     */
     public String resolveOrReference(String reference) {
         Objects.requireNonNull(reference, "reference");
         return answer(plan(reference), reference, true);
@@ -73,24 +89,42 @@ public final class Base {
     /**
      * Every reference resolved, in order, in one crossing into the library.
      *
+     * @param references the references, none of them {@code null}
+     * @return a new array of the answers, in the order of the references
      * @throws AbsoluteURLException for the first reference the base cannot serve
      */
     public String[] resolveAll(String[] references) {
         return resolveAll(references, false);
     }
 
-    /** As {@link #resolveAll(String[])}, but a reference the base cannot serve is its own answer. */
+    /**
+     * As {@link #resolveAll(String[])}, but a reference the base cannot serve is its own answer.
+     *
+     * @param references the references, none of them {@code null}
+     * @return a new array of the answers, in the order of the references
+     */
     public String[] resolveAllOrReference(String[] references) {
         return resolveAll(references, true);
     }
 
-    /** As {@link #resolveAll(String[])}, into an unmodifiable list. */
+    /**
+     * As {@link #resolveAll(String[])}, into an unmodifiable list.
+     *
+     * @param references the references, none of them {@code null}
+     * @return the answers, in the order of the references
+     * @throws AbsoluteURLException for the first reference the base cannot serve
+     */
     public List<String> resolveAll(List<String> references) {
         Objects.requireNonNull(references, "references");
         return Collections.unmodifiableList(Arrays.asList(resolveAll(references.toArray(new String[0]), false)));
     }
 
-    /** As {@link #resolveAllOrReference(String[])}, into an unmodifiable list. */
+    /**
+     * As {@link #resolveAllOrReference(String[])}, into an unmodifiable list.
+     *
+     * @param references the references, none of them {@code null}
+     * @return the answers, in the order of the references
+     */
     public List<String> resolveAllOrReference(List<String> references) {
         Objects.requireNonNull(references, "references");
         return Collections.unmodifiableList(Arrays.asList(resolveAll(references.toArray(new String[0]), true)));
