@@ -223,9 +223,9 @@ static SEXP servesAll(SEXP reference) {
     SEXP out = PROTECT(Rf_allocVector(LGLSXP, n));
     for (R_xlen_t i = 0; i < n; i++) {
         SEXP element = STRING_ELT(reference, i);
-        LOGICAL(out)[i] = element == NA_STRING
-                              ? NA_LOGICAL
-                              : absoluteURLServes(CHAR(element), (size_t)LENGTH(element));
+        LOGICAL(out)
+        [i] = element == NA_STRING ? NA_LOGICAL
+                                   : absoluteURLServes(CHAR(element), (size_t)LENGTH(element));
     }
     UNPROTECT(1);
     return out;
