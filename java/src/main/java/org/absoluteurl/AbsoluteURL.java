@@ -111,6 +111,7 @@ public final class AbsoluteURL {
         return Native.serves(Objects.requireNonNull(reference, "reference"));
     }
 
+    /**
      * The native library's version.
      *
      * @return the version, "MAJOR.MINOR.PATCH"
