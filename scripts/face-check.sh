@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2034 # its variables are the sourcing script's
 # The contract every face's check keeps, sourced by each FACE/check.sh:
 #
 #   FACE/check.sh BUILD WORK [test|bench|readme]
