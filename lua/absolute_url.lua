@@ -100,9 +100,23 @@ local function room(size)
     return buffer, buffer_size
 end
 
+-- The error of a bad argument, raised at the line that called the module's
+-- function (through the check below, which that function calls).
 local function bad_argument(position, name, expected, value)
     error(("bad argument #%d to '%s' (%s expected, got %s)"):format(position, name, expected,
-        type(value)), 3)
+        type(value)), 4)
+end
+
+local function text_argument(position, name, value)
+    if type(value) ~= "string" then
+        bad_argument(position, name, "string", value)
+    end
+end
+
+local function fallback_argument(position, name, value)
+    if value ~= nil and type(value) ~= "boolean" then
+        bad_argument(position, name, "boolean or nil", value)
+    end
 end
 
 -- The outcome of a call that did not answer: the reference itself with a
@@ -127,15 +141,9 @@ end
 -- what the reference needs, nil, a message and the kind ("no_scheme",
 -- "no_host"), or, with a true `fallback`, the reference unchanged.
 function M.resolve(reference, base, fallback)
-    if type(reference) ~= "string" then
-        bad_argument(1, "resolve", "string", reference)
-    end
-    if type(base) ~= "string" then
-        bad_argument(2, "resolve", "string", base)
-    end
-    if fallback ~= nil and type(fallback) ~= "boolean" then
-        bad_argument(3, "resolve", "boolean or nil", fallback)
-    end
+    text_argument(1, "resolve", reference)
+    text_argument(2, "resolve", base)
+    fallback_argument(3, "resolve", fallback)
     -- An answer is never longer than both texts together.
     local into, size = room(#base + #reference + 1)
     local status = tonumber(C.absoluteURLResolveInto(into, size, length, reference, #reference,
@@ -151,9 +159,7 @@ end
 -- "", "#..." and "?..." (the page itself) and a reference that names a scheme
 -- of its own ("mailto:", "tel:", "h2://"), which a caller leaves as it stands.
 function M.serves(reference)
-    if type(reference) ~= "string" then
-        bad_argument(1, "serves", "string", reference)
-    end
+    text_argument(1, "serves", reference)
     return C.absoluteURLServes(reference, #reference) ~= 0
 end
 
@@ -168,9 +174,7 @@ local prepared_type = ffi.typeof("absoluteURLBase")
 
 --- A base prepared once for many references; `base.text` is its text.
 function M.Base(text)
-    if type(text) ~= "string" then
-        bad_argument(1, "Base", "string", text)
-    end
+    text_argument(1, "Base", text)
     local prepared = prepared_type()
     C.absoluteURLPrepareBase(prepared, text, #text)
     texts[prepared] = text
@@ -183,12 +187,8 @@ function Base:resolve(reference, fallback)
         error("bad self to 'resolve' (absolute_url.Base expected, got " .. type(self)
             .. "; call it as base:resolve(reference))", 2)
     end
-    if type(reference) ~= "string" then
-        bad_argument(1, "resolve", "string", reference)
-    end
-    if fallback ~= nil and type(fallback) ~= "boolean" then
-        bad_argument(2, "resolve", "boolean or nil", fallback)
-    end
+    text_argument(1, "resolve", reference)
+    fallback_argument(2, "resolve", fallback)
     local into, size = room(self.size_ + #reference)
     local status = tonumber(C.absoluteURLResolvePreparedInto(self.prepared_, into, size, length,
         reference, #reference))

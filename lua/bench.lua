@@ -28,16 +28,20 @@ end
 local timer = [[
 local call, references, rounds = ...
 local count, sum = #references, 0
-local passes = 1
--- Passes enough for about 0.2 s a round.
-while true do
+-- Seconds that `passes` over the references take.
+local function run(passes)
     local start = os.clock()
     for _ = 1, passes do
         for i = 1, count do
             sum = sum + #call(references[i])
         end
     end
-    local spent = os.clock() - start
+    return os.clock() - start
+end
+local passes = 1
+-- Passes enough for about 0.2 s a round.
+while true do
+    local spent = run(passes)
     if spent > 0.05 then
         passes = math.max(1, math.floor(passes * 0.2 / spent))
         break
@@ -46,13 +50,7 @@ while true do
 end
 local best = math.huge
 for _ = 1, rounds do
-    local start = os.clock()
-    for _ = 1, passes do
-        for i = 1, count do
-            sum = sum + #call(references[i])
-        end
-    end
-    best = math.min(best, (os.clock() - start) / (passes * count))
+    best = math.min(best, run(passes) / (passes * count))
 end
 assert(sum > 0)
 return best * 1e9

@@ -124,6 +124,17 @@ split_blocks() {
         inside { print >file }' "$1"
 }
 
+# Fails unless a block of KIND in DOCUMENT printed OUTPUT, the text of the
+# file EXPECTED.
+expect_shown() {
+    local document=$1 kind=$2 expected=$3 output=$4
+    if [[ $output != "$(cat "$expected")" ]]; then
+        diff "$expected" <(printf '%s\n' "$output") >&2 || true
+        echo "$0: a $kind block of $document printed otherwise (above)" >&2
+        exit 1
+    fi
+}
+
 # Each lua block of a document and the text block right after it: the
 # program, run by luajit with the module and the build's library, must print
 # that text.
@@ -140,11 +151,7 @@ check_lua_blocks() {
         [[ -f $expected ]] || { echo "$0: a lua block of $document has no text block after it" >&2; exit 1; }
         local output
         output=$(cd "$work/readme" && "$luajit" "$program" 2>&1) || true
-        if [[ $output != "$(cat "$expected")" ]]; then
-            diff "$expected" <(printf '%s\n' "$output") >&2 || true
-            echo "$0: a lua block of $document printed otherwise (above)" >&2
-            exit 1
-        fi
+        expect_shown "$document" lua "$expected" "$output"
         count=$((count + 1))
     done
     ((count > 0)) || { echo "$0: no lua block in $document" >&2; exit 1; }
@@ -169,11 +176,7 @@ check_console_blocks() {
             echo "$0: a console block of $document failed" >&2
             exit 1
         }
-        if [[ $output != "$(cat "$expected")" ]]; then
-            diff "$expected" <(printf '%s\n' "$output") >&2 || true
-            echo "$0: a console block of $document printed otherwise (above)" >&2
-            exit 1
-        fi
+        expect_shown "$document" console "$expected" "$output"
         count=$((count + 1))
     done
     ((count > 0)) || { echo "$0: no console block in $document" >&2; exit 1; }

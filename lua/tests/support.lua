@@ -91,6 +91,21 @@ function S.corpus(folder)
     return inputs
 end
 
+--- Holds `outcome(reference, base)` (an answer and a kind) to the native
+-- tool's on every input of the fuzz corpus under `root`.
+function S.against_corpus(root, tool, scratch, outcome)
+    local compared = 0
+    for _, input in ipairs(S.corpus(root .. "/fuzz/corpus")) do
+        local name, reference, base = input[1], input[2], input[3]
+        local answer, kind = outcome(reference, base)
+        local want, want_kind = S.native(tool, scratch, reference, base)
+        S.equal(answer, want, name)
+        S.equal(kind, want_kind, name .. "'s kind")
+        compared = compared + 1
+    end
+    S.check(compared >= 100, "only", compared, "corpus inputs compared")
+end
+
 --- Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
 -- code points past U+10FFFF).
 function S.utf8(text)

@@ -101,16 +101,7 @@ test("the case table, through every entry point", function()
 end)
 
 test("the fuzz corpus, against the native tool", function()
-    local compared = 0
-    for _, input in ipairs(S.corpus(root .. "/fuzz/corpus")) do
-        local name, reference, base = input[1], input[2], input[3]
-        local answer, kind = outcome(reference, base)
-        local want, want_kind = S.native(tool, scratch, reference, base)
-        equal(answer, want, name)
-        equal(kind, want_kind, name .. "'s kind")
-        compared = compared + 1
-    end
-    check(compared >= 100, "only", compared, "corpus inputs compared")
+    S.against_corpus(root, tool, scratch, outcome)
 end)
 
 test("a base that cannot lend: the library's message and the kind", function()
