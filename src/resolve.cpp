@@ -198,16 +198,15 @@ struct MessageText {
 int absoluteURLServes(const char *reference, size_t referenceLength) {
     if (referenceLength == 0 || reference[0] == '#' || reference[0] == '?')
         return 0;
-    const auto letter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
-    if (!letter(static_cast<unsigned char>(reference[0])))
+    if (!core::isLetter(reference[0]))
         return 1;
     // A scheme's later bytes, as URLs define them; the splice's own test is
     // narrower (letters alone, then "://").
     for (std::size_t i = 1; i < referenceLength; ++i) {
-        const auto c = static_cast<unsigned char>(reference[i]);
+        const char c = reference[i];
         if (c == ':')
             return 0;
-        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+        if (!core::isLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
             return 1;
     }
     return 1;
