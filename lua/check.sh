@@ -84,8 +84,15 @@ check_nginx() {
     mkdir -p "$prefix/scratch"
     port=$("$luajit" -e 'local s = assert(require("socket").bind("127.0.0.1", 0))
         local _, port = s:getsockname() s:close() print(port)')
-    sed -e "s|@WORK@|$prefix|g" -e "s|@ROOT@|$root|g" -e "s|@PORT@|$port|g" \
-        "$root/lua/tests/nginx.conf" >"$prefix/nginx.conf"
+    {
+        # Started as root, nginx runs its workers as nobody, who may not enter
+        # the checkout (a clone in a private folder): they run as the test does.
+        if [[ $(id -u) -eq 0 ]]; then
+            echo "user root;"
+        fi
+        sed -e "s|@WORK@|$prefix|g" -e "s|@ROOT@|$root|g" -e "s|@PORT@|$port|g" \
+            "$root/lua/tests/nginx.conf"
+    } >"$prefix/nginx.conf"
     trap stop_nginx EXIT
     /usr/sbin/nginx -p "$prefix" -c "$prefix/nginx.conf" -e "$prefix/error.log" &
     nginx_pid=$!
