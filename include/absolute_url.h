@@ -199,19 +199,30 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlan(const char *reference, size_t
                                                    size_t *kept, size_t *skipped);
 
 /*
- * A base prepared once for many references: what it lends to each kind of
- * reference (scheme, scheme and host, directory, or that it has none) is
- * found when it is prepared. Its members are private to the library.
+ * What a base lends to each kind of reference (its scheme, its scheme and
+ * host, its directory, or that it has none), found once. It holds lengths
+ * alone, no pointer, so a caller may keep it in memory of its own (a
+ * garbage-collected heap, say) beside its own copy of the base text; the plan
+ * forms below ask nothing more of the base. Its members are private to the
+ * library.
+ */
+typedef struct absoluteURLLends {
+    size_t scheme_;    /* private: what each kind of reference keeps of the base */
+    size_t host_;      /* private */
+    size_t directory_; /* private */
+} absoluteURLLends;
+
+/*
+ * A base prepared once for many references: what it lends, and the text it
+ * lends from. Its members are private to the library.
  *
  * It borrows the base text: the text must stay alive and unchanged for as
  * long as the prepared value is used. Once prepared it is only read, so one
  * prepared base may serve many threads at once.
  */
 typedef struct absoluteURLBase {
-    const char *text_; /* private: the borrowed base text */
-    size_t scheme_;    /* private: what each kind of reference keeps of the base */
-    size_t host_;      /* private */
-    size_t directory_; /* private */
+    const char *text_;       /* private: the borrowed base text */
+    absoluteURLLends lends_; /* private */
 } absoluteURLBase;
 
 /* Prepares `base` (borrowed, see above) into `*prepared`. Requests no heap
@@ -264,6 +275,35 @@ ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteU
                                                                  size_t prefixLength,
                                                                  size_t referenceLength,
                                                                  size_t *kept, size_t *skipped);
+
+/*
+ * The plan forms from what a base lends alone, for a caller that keeps the
+ * base text itself: the answer is the first `*kept` bytes of that text, then
+ * the reference from its byte `*skipped` on. Each answers as the prepared
+ * form of the same name answers for a base prepared from the same text; none
+ * requests heap storage, and none reads the base.
+ */
+
+/* Finds what `base` lends into `*lends`; keeps nothing of the text. */
+ABSOLUTE_URL_API void absoluteURLPrepareLends(absoluteURLLends *lends, const char *base,
+                                              size_t baseLength);
+
+/* As absoluteURLPlanPrepared. */
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanLent(const absoluteURLLends *lends,
+                                                       const char *reference,
+                                                       size_t referenceLength, size_t *kept,
+                                                       size_t *skipped);
+
+/* As absoluteURLPlanPreparedMany. */
+ABSOLUTE_URL_API void absoluteURLPlanLentMany(const absoluteURLLends *lends, const char *text,
+                                              const size_t *lengths, size_t count, size_t *plans);
+
+/* As absoluteURLPlanPreparedPrefix. */
+ABSOLUTE_URL_API absoluteURLStatus absoluteURLPlanLentPrefix(const absoluteURLLends *lends,
+                                                             const char *prefix,
+                                                             size_t prefixLength,
+                                                             size_t referenceLength, size_t *kept,
+                                                             size_t *skipped);
 
 #ifdef __cplusplus
 }

@@ -30,11 +30,14 @@ enum absoluteURLMessageBounds {
     ABSOLUTE_URL_MESSAGE_SHOWN = 100,
     ABSOLUTE_URL_MESSAGE_SIZE = 512
 };
-typedef struct absoluteURLBase {
-    const char *text_;
+typedef struct absoluteURLLends {
     size_t scheme_;
     size_t host_;
     size_t directory_;
+} absoluteURLLends;
+typedef struct absoluteURLBase {
+    const char *text_;
+    absoluteURLLends lends_;
 } absoluteURLBase;
 const char *absoluteURLVersion(void);
 size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,

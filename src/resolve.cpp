@@ -34,12 +34,13 @@ ABSOLUTE_URL_INLINE bool readByHead(const char *reference, std::size_t length,
     return true;
 }
 
-ABSOLUTE_URL_INLINE bool planByHead(const absoluteURLBase *prepared, const char *reference,
+// The plan forms ask only what the base lends, never for its text.
+ABSOLUTE_URL_INLINE bool planByHead(const absoluteURLLends *lends, const char *reference,
                                     std::size_t length, core::Plan &plan) {
     core::Reference read;
     if (!readByHead(reference, length, read))
         return false;
-    plan = core::plan(read, reference, length, prepared->text_, *prepared);
+    plan = core::plan(read, reference, length, nullptr, *lends);
     return true;
 }
 
@@ -86,12 +87,13 @@ ABSOLUTE_URL_INLINE absoluteURLStatus parts(const core::Plan &plan, const char *
     return plan.status;
 }
 
-// The plan form against a prepared base, for references of any length.
-ABSOLUTE_URL_NOINLINE absoluteURLStatus planPreparedAnyLength(const absoluteURLBase *prepared,
-                                                              const char *reference,
-                                                              std::size_t length, std::size_t *kept,
-                                                              std::size_t *skipped) {
-    return parts(planPrepared(prepared, reference, length), reference, kept, skipped);
+// The plan form from what a base lends, for references of any length.
+ABSOLUTE_URL_NOINLINE absoluteURLStatus planLentAnyLength(const absoluteURLLends *lends,
+                                                          const char *reference, std::size_t length,
+                                                          std::size_t *kept, std::size_t *skipped) {
+    return parts(
+        core::plan(core::readReference(reference, length), reference, length, nullptr, *lends),
+        reference, kept, skipped);
 }
 
 // The length of the well-formed UTF-8 character that starts at `at`, of
@@ -293,32 +295,53 @@ absoluteURLStatus absoluteURLPlan(const char *reference, size_t referenceLength,
 
 absoluteURLStatus absoluteURLPlanPrepared(const absoluteURLBase *prepared, const char *reference,
                                           size_t referenceLength, size_t *kept, size_t *skipped) {
-    core::Plan plan;
-    if (!planByHead(prepared, reference, referenceLength, plan))
-        return planPreparedAnyLength(prepared, reference, referenceLength, kept, skipped);
-    return parts(plan, reference, kept, skipped);
+    return absoluteURLPlanLent(&prepared->lends_, reference, referenceLength, kept, skipped);
 }
 
 void absoluteURLPlanPreparedMany(const absoluteURLBase *prepared, const char *text,
                                  const size_t *lengths, size_t count, size_t *plans) {
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t *plan = plans + 3 * i;
-        plan[0] = static_cast<std::size_t>(
-            absoluteURLPlanPrepared(prepared, text, lengths[i], &plan[1], &plan[2]));
-        if (lengths[i] != 0) // a batch of empty references may have no text at all
-            text += lengths[i];
-    }
+    absoluteURLPlanLentMany(&prepared->lends_, text, lengths, count, plans);
 }
 
 absoluteURLStatus absoluteURLPlanPreparedPrefix(const absoluteURLBase *prepared, const char *prefix,
                                                 size_t prefixLength, size_t referenceLength,
                                                 size_t *kept, size_t *skipped) {
+    return absoluteURLPlanLentPrefix(&prepared->lends_, prefix, prefixLength, referenceLength, kept,
+                                     skipped);
+}
+
+void absoluteURLPrepareLends(absoluteURLLends *lends, const char *base, size_t baseLength) {
+    core::prepare(*lends, base, baseLength);
+}
+
+absoluteURLStatus absoluteURLPlanLent(const absoluteURLLends *lends, const char *reference,
+                                      size_t referenceLength, size_t *kept, size_t *skipped) {
+    core::Plan plan;
+    if (!planByHead(lends, reference, referenceLength, plan))
+        return planLentAnyLength(lends, reference, referenceLength, kept, skipped);
+    return parts(plan, reference, kept, skipped);
+}
+
+void absoluteURLPlanLentMany(const absoluteURLLends *lends, const char *text, const size_t *lengths,
+                             size_t count, size_t *plans) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t *plan = plans + 3 * i;
+        plan[0] = static_cast<std::size_t>(
+            absoluteURLPlanLent(lends, text, lengths[i], &plan[1], &plan[2]));
+        if (lengths[i] != 0) // a batch of empty references may have no text at all
+            text += lengths[i];
+    }
+}
+
+absoluteURLStatus absoluteURLPlanLentPrefix(const absoluteURLLends *lends, const char *prefix,
+                                            size_t prefixLength, size_t referenceLength,
+                                            size_t *kept, size_t *skipped) {
     const std::size_t readable = prefixLength < referenceLength ? prefixLength : referenceLength;
     const core::Reference reference = core::readReference(prefix, readable);
     if (readable < referenceLength && reference.extent > readable) {
         *kept = *skipped = 0;
         return ABSOLUTE_URL_UNSETTLED;
     }
-    return parts(core::plan(reference, prefix, referenceLength, prepared->text_, *prepared), prefix,
-                 kept, skipped);
+    return parts(core::plan(reference, prefix, referenceLength, nullptr, *lends), prefix, kept,
+                 skipped);
 }

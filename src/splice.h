@@ -146,27 +146,35 @@ template <typename Text> ABSOLUTE_URL_INLINE std::size_t lend(const Text &base, 
     return 0;
 }
 
-// What a prepared base lends, found once for every need.
-inline void prepare(absoluteURLBase &prepared, const char *text, std::size_t length) {
+// What a base lends, found once for every need.
+inline void prepare(absoluteURLLends &lends, const char *text, std::size_t length) {
     const BoundedText base{text, text + length};
-    prepared.text_ = text;
-    prepared.scheme_ = schemeLend(base);
-    prepared.host_ = hostLend(base, prepared.scheme_);
-    prepared.directory_ = directoryLend(base);
+    lends.scheme_ = schemeLend(base);
+    lends.host_ = hostLend(base, lends.scheme_);
+    lends.directory_ = directoryLend(base);
 }
 
-ABSOLUTE_URL_INLINE std::size_t lend(const absoluteURLBase &prepared, Need need) {
+inline void prepare(absoluteURLBase &prepared, const char *text, std::size_t length) {
+    prepared.text_ = text;
+    prepare(prepared.lends_, text, length);
+}
+
+ABSOLUTE_URL_INLINE std::size_t lend(const absoluteURLLends &lends, Need need) {
     switch (need) {
     case Need::scheme:
-        return prepared.scheme_;
+        return lends.scheme_;
     case Need::host:
-        return prepared.host_;
+        return lends.host_;
     case Need::directory:
-        return prepared.directory_;
+        return lends.directory_;
     case Need::nothing:
         break;
     }
     return 0;
+}
+
+ABSOLUTE_URL_INLINE std::size_t lend(const absoluteURLBase &prepared, Need need) {
+    return lend(prepared.lends_, need);
 }
 
 // An answer before it is written: the kept prefix of the base, then the

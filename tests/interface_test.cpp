@@ -209,6 +209,10 @@ TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
     EXPECT_EQ(kept + skipped, 0u);
     EXPECT_EQ(absoluteURLPlanPreparedPrefix(&prepared, nullptr, 0, 0, &kept, &skipped),
               ABSOLUTE_URL_OK);
+    absoluteURLLends lends;
+    absoluteURLPrepareLends(&lends, nullptr, 0);
+    EXPECT_EQ(absoluteURLPlanLent(&lends, "/a", 2, &kept, &skipped), ABSOLUTE_URL_NO_HOST);
+    EXPECT_EQ(absoluteURLPlanLentPrefix(&lends, nullptr, 0, 0, &kept, &skipped), ABSOLUTE_URL_OK);
     // A batch of empty references, with no text at all.
     absoluteURLPrepareBase(&prepared, "http://h/d/f", 12);
     const std::size_t lengths[] = {0, 0};
@@ -219,6 +223,9 @@ TEST_F(StatusForms, AcceptNullPointersWithLengthZero) {
         EXPECT_EQ(plans[3 * i + 1], 11u); // http://h/d/
         EXPECT_EQ(plans[3 * i + 2], 0u);
     }
+    absoluteURLPrepareLends(&lends, "http://h/d/f", 12);
+    absoluteURLPlanLentMany(&lends, nullptr, lengths, 1, plans);
+    EXPECT_EQ(plans[1], 11u);
 }
 
 // The plan from a prefix: settled as soon as the bytes given decide the

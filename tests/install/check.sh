@@ -35,7 +35,7 @@ for kind in static shared; do
     if [[ $kind == shared ]]; then
         # Only the public C functions leave the shared library.
         exported=$(nm -D --defined-only "$prefix"/lib*/libabsolute_url.so | awk '{print $3}' | sort | tr '\n' ' ')
-        expected="absoluteURL absoluteURLMessage absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedMany absoluteURLPlanPreparedPrefix absoluteURLPrepareBase absoluteURLResolve absoluteURLResolveInto absoluteURLResolvePrepared absoluteURLResolvePreparedInto absoluteURLServes absoluteURLStatusText absoluteURLVersion "
+        expected="absoluteURL absoluteURLMessage absoluteURLPlan absoluteURLPlanLent absoluteURLPlanLentMany absoluteURLPlanLentPrefix absoluteURLPlanPrepared absoluteURLPlanPreparedMany absoluteURLPlanPreparedPrefix absoluteURLPrepareBase absoluteURLPrepareLends absoluteURLResolve absoluteURLResolveInto absoluteURLResolvePrepared absoluteURLResolvePreparedInto absoluteURLServes absoluteURLStatusText absoluteURLVersion "
         if [[ $exported != "$expected" ]]; then
             echo "install check: the shared library exports: $exported" >&2
             exit 1

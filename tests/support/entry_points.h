@@ -255,6 +255,15 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
     kept = skipped = 12345;
     status = absoluteURLPlanPrepared(&prepared, u, ul, &kept, &skipped);
     planned("absoluteURLPlanPrepared", status, kept, skipped);
+    // What a base lends, found from a copy of it that is then overwritten:
+    // the lent forms keep nothing of the text.
+    absoluteURLLends lends;
+    std::string copy(b, bl);
+    absoluteURLPrepareLends(&lends, copy.data(), bl);
+    copy.assign(bl, '/');
+    kept = skipped = 12345;
+    status = absoluteURLPlanLent(&lends, u, ul, &kept, &skipped);
+    planned("absoluteURLPlanLent", status, kept, skipped);
     // In a batch, after another reference, laid end to end: the same plan.
     const std::string one = ul == 0 ? std::string() : std::string(u, ul);
     const std::string batch = "//x/" + one + one;
@@ -263,6 +272,10 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
     absoluteURLPlanPreparedMany(&prepared, batch.data(), lengths, 3, plans);
     for (std::size_t i = 1; i < 3; ++i)
         planned(("absoluteURLPlanPreparedMany, reference " + std::to_string(i)).c_str(),
+                static_cast<absoluteURLStatus>(plans[3 * i]), plans[3 * i + 1], plans[3 * i + 2]);
+    absoluteURLPlanLentMany(&lends, batch.data(), lengths, 3, plans);
+    for (std::size_t i = 1; i < 3; ++i)
+        planned(("absoluteURLPlanLentMany, reference " + std::to_string(i)).c_str(),
                 static_cast<absoluteURLStatus>(plans[3 * i]), plans[3 * i + 1], plans[3 * i + 2]);
     // From each prefix: the same plan, or too few bytes to settle it (never
     // with all of them); once settled, every longer prefix settles it too.
@@ -278,6 +291,13 @@ inline Answer resolveEverywhereAt(const char *u, std::size_t ul, const char *b, 
             settled = true;
             planned(form.c_str(), status, kept, skipped);
         }
+        std::size_t lentKept = 12345;
+        std::size_t lentSkipped = 12345;
+        const absoluteURLStatus lent =
+            absoluteURLPlanLentPrefix(&lends, u, prefix, ul, &lentKept, &lentSkipped);
+        if (lent != status || lentKept != kept || lentSkipped != skipped)
+            checker.fail("absoluteURLPlanLentPrefix of " + std::to_string(prefix) +
+                         " differs from absoluteURLPlanPreparedPrefix");
         if (prefix == ul)
             break;
     }
