@@ -12,7 +12,8 @@
 // for each page it reads: 4,096 different pages (the set's base, its
 // directory one of 4,096), each with 7 links (the realistic set) or 87 (of
 // the documentation set, from a different link on each page); the base is
-// made per page by each contender (new URI, new Base), inside the timing.
+// made per page by each contender (new URI, new Base), inside the timing, and
+// the one-shot calls take each page's base with each link.
 //
 // Usage: java -cp absolute-url.jar java/bench/Bench.java bench/links [--rounds N]
 import java.net.MalformedURLException;
@@ -77,18 +78,39 @@ public class Bench {
         return total;
     }
 
-    /** The answer's two parts, the kept prefix and the rest, as the jar answers. */
-    static String[] parts(String reference, String base) {
+    /**
+     * The answer's two parts, the kept prefix and the rest, as the jar
+     * answers; then the base and the reference they are cut from, and where.
+     */
+    static Object[] parts(String reference, String base) {
         String answer = AbsoluteURL.resolveOrReference(reference, base);
-        int kept = answer.length() - reference.length();
-        return kept >= 0 && answer.endsWith(reference) ? new String[] {answer.substring(0, kept), reference}
-                : new String[] {answer.substring(0, answer.length() / 2), answer.substring(answer.length() / 2)};
+        for (int skipped = 0; skipped <= reference.length(); skipped++) {
+            String rest = reference.substring(skipped);
+            int kept = answer.length() - rest.length();
+            if (kept >= 0 && kept <= base.length() && answer.equals(base.substring(0, kept) + rest)) {
+                return new Object[] {base.substring(0, kept), rest, base, reference, kept, skipped};
+            }
+        }
+        throw new IllegalStateException(answer + " is no prefix of " + base + " and rest of " + reference);
     }
 
-    static long floor(String[][] parts) {
+    /** The floor: the answer joined from its two parts, already cut. */
+    static long floor(Object[][] parts) {
         long total = 0;
-        for (String[] part : parts) {
-            total += part[0].concat(part[1]).length();
+        for (Object[] part : parts) {
+            total += ((String) part[0]).concat((String) part[1]).length();
+        }
+        return total;
+    }
+
+    /** The answer cut from the base and the reference, where it is known to be, and joined. */
+    static long cutFloor(Object[][] parts) {
+        long total = 0;
+        for (Object[] part : parts) {
+            String reference = (String) part[3];
+            int skipped = (Integer) part[5];
+            String rest = skipped == 0 ? reference : reference.substring(skipped);
+            total += ((String) part[2]).substring(0, (Integer) part[4]).concat(rest).length();
         }
         return total;
     }
@@ -102,25 +124,27 @@ public class Bench {
     }
 
     /**
-     * One line a contender: ns per reference, and how many times the floor
-     * and URI.resolve in the same run; a Base's making, ns per page, against
-     * one one-shot resolve call per link.
+     * One line a contender: ns per reference, and how many times the floor,
+     * the cut floor and URI.resolve in the same run.
      */
     static void report(String set, Map<String, Round> contenders, int count, int times) {
         List<String> names = new ArrayList<>(contenders.keySet());
         double[] ns = measure(new ArrayList<>(contenders.values()), count, times);
         double uri = ns[names.indexOf("URI.resolve")];
         double floor = ns[names.indexOf("floor")];
+        double cut = ns[names.indexOf("floor, cut")];
         for (int c = 0; c < ns.length; c++) {
-            System.out.printf("%-26s %-22s %8.1f ns %6.2fx floor %6.1fx faster than URI%n", set, names.get(c), ns[c],
-                    ns[c] / floor, uri / ns[c]);
+            System.out.printf("%-22s %-16s %7.1f ns %6.2fx %6.2fx %6.1fx%n", set, names.get(c), ns[c], ns[c] / floor,
+                    ns[c] / cut, uri / ns[c]);
         }
     }
 
     public static void main(String[] args) throws Exception {
         Path links = Path.of(args[0]);
         int times = args.length > 2 && args[1].equals("--rounds") ? Integer.parseInt(args[2]) : 15;
-        System.out.printf("%-26s %-22s %11s %12s %26s%n", "links", "contender", "per link", "x floor", "");
+        System.out.println("ns per link; times the floor (the answer joined from its two parts, known), the cut floor");
+        System.out.println("(the parts cut from the base and the reference, then joined) and faster than URI.resolve");
+        System.out.printf("%-22s %-16s %10s %7s %7s %7s%n", "links", "contender", "per link", "floor", "cut", "URI");
         Map<String, String[]> sets = new LinkedHashMap<>();
         for (String name : new String[] {"realistic", "documentation"}) {
             List<String> lines = new ArrayList<>(Files.readAllLines(links.resolve(name + ".txt")));
@@ -131,7 +155,7 @@ public class Bench {
             URI uri = new URI(text);
             URL url = new URL(text);
             Base base = new Base(text);
-            String[][] parts = Arrays.stream(references).map(r -> parts(r, text)).toArray(String[][]::new);
+            Object[][] parts = Arrays.stream(references).map(r -> parts(r, text)).toArray(Object[][]::new);
             Map<String, Round> contenders = new LinkedHashMap<>();
             contenders.put("URI.resolve", () -> each(references, r -> uri(uri, r)));
             contenders.put("new URL", () -> each(references, r -> {
@@ -142,6 +166,7 @@ public class Bench {
                 }
             }));
             contenders.put("floor", () -> floor(parts));
+            contenders.put("floor, cut", () -> cutFloor(parts));
             contenders.put("resolve", () -> each(references, r -> AbsoluteURL.resolveOrReference(r, text).length()));
             contenders.put("Base.resolve", () -> each(references, r -> base.resolveOrReference(r).length()));
             contenders.put("Base.resolveAll", () -> base.resolveAllOrReference(references).length);
@@ -156,7 +181,7 @@ public class Bench {
             int slash = text.lastIndexOf('/') + 1;
             String[] bases = new String[pages];
             String[][] pageLinks = new String[pages][];
-            String[][][] parts = new String[pages][][];
+            Object[][][] parts = new Object[pages][][];
             for (int p = 0; p < pages; p++) {
                 bases[p] = text.substring(0, slash) + "d" + p + "/" + text.substring(slash);
                 pageLinks[p] = new String[perPage];
@@ -164,7 +189,7 @@ public class Bench {
                     pageLinks[p][i] = all[(p * 13 + i) % all.length];
                 }
                 String pageBase = bases[p];
-                parts[p] = Arrays.stream(pageLinks[p]).map(r -> parts(r, pageBase)).toArray(String[][]::new);
+                parts[p] = Arrays.stream(pageLinks[p]).map(r -> parts(r, pageBase)).toArray(Object[][]::new);
             }
             Map<String, Round> contenders = new LinkedHashMap<>();
             contenders.put("URI.resolve", () -> {
@@ -179,6 +204,13 @@ public class Bench {
                 long total = 0;
                 for (int p = 0; p < pages; p++) {
                     total += floor(parts[p]);
+                }
+                return total;
+            });
+            contenders.put("floor, cut", () -> {
+                long total = 0;
+                for (int p = 0; p < pages; p++) {
+                    total += cutFloor(parts[p]);
                 }
                 return total;
             });
@@ -205,15 +237,7 @@ public class Bench {
                 }
                 return total;
             });
-            // The making alone, spread over the page's links: times perPage, a Base's cost.
-            contenders.put("new Base", () -> {
-                long total = 0;
-                for (int p = 0; p < pages; p++) {
-                    total += new Base(bases[p]).hashCode();
-                }
-                return total;
-            });
-            report("base per page (" + perPage + ")", contenders, pages * perPage, times);
+            report("a base a page (" + perPage + ")", contenders, pages * perPage, times);
         }
         if (sink == 42) {
             System.out.println();

@@ -357,7 +357,7 @@ class AbsoluteURLTest {
             "https://other.example/y", ":a", "::", "abcdefghijklmnopq", "mailto:x", "\u00e9/\u013a"};
         String[] bases = {"http://example.com/d%d/page.html", "https://h%d.example/", "//h/%d/x?y/z",
             "/site/%d/index.html", "docs/%d/guide/", "x%d", "%d:", "h\u00e9%d://x/y?q/z",
-            "http://example.com/" + "long/".repeat(60) + "%d/f"}; // lends past 16 bits
+            "http://example.com/" + "long/".repeat(60) + "%d/f"}; // lends past a byte
         for (int page = 0; page < 40; page++) {
             String base = String.format(bases[page % bases.length], page);
             String[] pageLinks = new String[page == 7 ? 300 : 7 + page % 5];
