@@ -113,7 +113,8 @@ JNIEXPORT jstring JNICALL Java_org_absoluteurl_Native_version(JNIEnv *env, jclas
 }
 
 /* Code units that carry what a base lends back to Java, four a word. */
-enum { kLendsUnits = 4 * kLendsWords };
+enum { kLendsUnits = org_absoluteurl_Native_LENDS_UNITS };
+_Static_assert(kLendsUnits == 4 * kLendsWords, "four code units carry a word");
 
 /* What the base of `length` units at `units` lends, found from their image,
  * written after them as code units, four a word, the low first. */
