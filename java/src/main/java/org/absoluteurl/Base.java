@@ -158,20 +158,30 @@ public final class Base {
         long head0 = Images.word(reference, 0);
         long head1 = Images.word(reference, 8);
         Lends known = lends;
-        long plan;
         if (known == null) {
-            int baseLength = text.length();
-            char[] work = new char[baseLength + Native.LENDS_UNITS];
-            text.getChars(0, baseLength, work, 0);
-            plan = Native.planFirst(work, baseLength, head0, head1, length);
-            known = new Lends(work, baseLength);
-            lends = known;
-        } else {
-            plan = Native.planHead(known.word0, known.word1, known.word2, head0, head1, length);
+            return planFirst(reference, head0, head1);
         }
-        return plan == Native.UNSETTLED
-                ? Native.planImage(known.word0, known.word1, known.word2, Images.of(reference), length)
-                : plan;
+        long plan = Native.planHead(known.word0, known.word1, known.word2, head0, head1, length);
+        return plan == Native.UNSETTLED ? planWhole(known, reference) : plan;
+    }
+
+    /**
+     * The first plan, which finds what the base lends in the same crossing;
+     * apart, so that the plans after it stay short.
+     */
+    private long planFirst(String reference, long head0, long head1) {
+        int baseLength = text.length();
+        char[] work = new char[baseLength + Native.LENDS_UNITS];
+        text.getChars(0, baseLength, work, 0);
+        long plan = Native.planFirst(work, baseLength, head0, head1, reference.length());
+        Lends known = new Lends(work, baseLength);
+        lends = known;
+        return plan == Native.UNSETTLED ? planWhole(known, reference) : plan;
+    }
+
+    /** The plan of a reference that its head does not settle, from its whole image. */
+    private static long planWhole(Lends known, String reference) {
+        return Native.planImage(known.word0, known.word1, known.word2, Images.of(reference), reference.length());
     }
 
     private String[] resolveAll(String[] references, boolean fallback) {
