@@ -13,10 +13,11 @@ import java.util.Objects;
  * <p>What the base lends to each kind of reference is found once, by the C
  * library, in the crossing of its first reference or batch, and kept in the
  * {@code Base} itself, a few words: there is no native memory and nothing to
- * close, so a base made per page costs no more than the page's links. Each
- * reference crosses once, as its first sixteen code units, which settle
- * nearly every link (a longer run of letters is read whole); a batch crosses
- * once, as the code units of all its references.
+ * close, and making one per page costs a link no more than one-shot calls
+ * do. Each reference crosses once, as its first sixteen code units, which
+ * settle nearly every link (a longer run of letters is read whole); a batch
+ * crosses once, as the code units of all its references, the fastest way to
+ * many answers.
  */
 public final class Base {
     private final String text;

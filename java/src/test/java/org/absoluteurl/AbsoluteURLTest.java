@@ -366,6 +366,8 @@ class AbsoluteURLTest {
             }
             Base prepared = new Base(base);
             Base batched = new Base(base);
+            Base empty = new Base(base); // what it lends found by an empty batch
+            assertEquals(0, empty.resolveAll(new String[0]).length);
             String[] all = batched.resolveAllOrReference(pageLinks);
             for (int i = 0; i < pageLinks.length; i++) {
                 String link = pageLinks[i];
@@ -375,6 +377,7 @@ class AbsoluteURLTest {
                 assertEquals(want, prepared.resolveOrReference(link), "Base.resolve: " + shown);
                 assertEquals(want, all[i], "Base.resolveAll: " + shown);
                 assertEquals(want, batched.resolveOrReference(link), "Base.resolve after its batch: " + shown);
+                assertEquals(want, empty.resolveOrReference(link), "Base.resolve after an empty batch: " + shown);
             }
             assertArrayEquals(all, prepared.resolveAllOrReference(pageLinks), "a second batch against " + base);
         }
