@@ -16,6 +16,9 @@
 // the one-shot calls take each page's base with each link.
 //
 // Usage: java -cp absolute-url.jar java/bench/Bench.java bench/links [--rounds N]
+import java.lang.invoke.MethodHandle;
+import java.lang.invoke.MethodHandles;
+import java.lang.invoke.MethodType;
 import java.net.MalformedURLException;
 import java.net.URI;
 import java.net.URL;
@@ -36,6 +39,30 @@ public class Bench {
     }
 
     static long sink;
+
+    // The crossing alone: the jar's own call into the library with a head,
+    // its arguments and its answer primitives alone, on what an empty base
+    // lends (the jar's classes are on the class path, open to this one).
+    static final MethodHandle CROSSING = crossing();
+
+    static MethodHandle crossing() {
+        try {
+            Class<?> type = Class.forName("org.absoluteurl.Native");
+            return MethodHandles.privateLookupIn(type, MethodHandles.lookup()).findStatic(type, "planHead",
+                    MethodType.methodType(long.class, long.class, long.class, long.class, long.class, long.class,
+                            int.class));
+        } catch (ReflectiveOperationException e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    static long cross(String reference) {
+        try {
+            return (long) CROSSING.invokeExact(0L, 0L, 0L, 0L, 0L, reference.length());
+        } catch (Throwable e) {
+            throw new IllegalStateException(e);
+        }
+    }
 
     static double[] measure(List<Round> rounds, int count, int times) {
         long[] loops = new long[rounds.size()];
@@ -167,6 +194,7 @@ public class Bench {
             }));
             contenders.put("floor", () -> floor(parts));
             contenders.put("floor, cut", () -> cutFloor(parts));
+            contenders.put("the crossing", () -> each(references, Bench::cross));
             contenders.put("resolve", () -> each(references, r -> AbsoluteURL.resolveOrReference(r, text).length()));
             contenders.put("Base.resolve", () -> each(references, r -> base.resolveOrReference(r).length()));
             contenders.put("Base.resolveAll", () -> base.resolveAllOrReference(references).length);
@@ -239,6 +267,44 @@ public class Bench {
             });
             report("a base a page (" + perPage + ")", contenders, pages * perPage, times);
         }
+        // What making a Base costs: its first link, less a later one, against
+        // a one-shot call on one base; 4,096 pages, one link each.
+        String[] all = sets.get("realistic");
+        String text = sets.get("realistic base")[0];
+        String link = all[0];
+        String[] bases = new String[pages];
+        Base[] made = new Base[pages];
+        int slash = text.lastIndexOf('/') + 1;
+        for (int p = 0; p < pages; p++) {
+            bases[p] = text.substring(0, slash) + "d" + p + "/" + text.substring(slash);
+            made[p] = new Base(bases[p]);
+            made[p].resolve(link);
+        }
+        Map<String, Round> contenders = new LinkedHashMap<>();
+        contenders.put("first", () -> {
+            long total = 0;
+            for (int p = 0; p < pages; p++) {
+                total += new Base(bases[p]).resolveOrReference(link).length();
+            }
+            return total;
+        });
+        contenders.put("later", () -> {
+            long total = 0;
+            for (int p = 0; p < pages; p++) {
+                total += made[p].resolveOrReference(link).length();
+            }
+            return total;
+        });
+        contenders.put("one-shot", () -> {
+            long total = 0;
+            for (int p = 0; p < pages; p++) {
+                total += AbsoluteURL.resolveOrReference(link, text).length();
+            }
+            return total;
+        });
+        double[] ns = measure(new ArrayList<>(contenders.values()), pages, times);
+        System.out.printf("making a Base: its first link %.1f ns, a later one %.1f ns: %.1f ns, %.2f one-shot calls"
+                + " (%.1f ns)%n", ns[0], ns[1], ns[0] - ns[1], (ns[0] - ns[1]) / ns[2], ns[2]);
         if (sink == 42) {
             System.out.println();
         }
