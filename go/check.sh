@@ -14,9 +14,9 @@
 #   bench   the benchmark against net/url, with its ratios (go test's
 #           -benchtime 1s; ABSOLUTE_URL_BENCH_ROUNDS=1: 100x, a run that must
 #           complete);
-#   readme  the Go example of README.md and of go/README.md, each as a program
-#           of a user's module that takes this one in by a replace directive,
-#           with nothing installed.
+#   readme  the go blocks of the pages (scripts/readme_check.py), each as a
+#           program of a user's module that takes this one in by a replace
+#           directive, with nothing installed.
 # Packages: bash scripts/install-deps.sh go.
 set -euo pipefail
 # shellcheck source=scripts/face-check.sh
@@ -68,33 +68,15 @@ check_test() {
 }
 
 check_readme() {
-    # The Go quick start of the README and of the package's page, each as a
-    # program of a module of its own that takes this one in by a replace
-    # directive (the install steps), with nothing installed, its output
-    # compared with the text block under it.
-    local page example
-    for page in README.md go/README.md; do
-        example=$work/example/${page%/README.md}
-        example=${example%.md}
-        rm -rf "$example"
-        mkdir -p "$example"
-        # The first go block (the quick start) and the text block after it.
-        awk '!done && /^```go$/ { code = 1; next } code && /^```$/ { code = 0; done = 1; next }
-             done && /^```text$/ { text = 1; next } text && /^```$/ { exit }
-             code { print > "'"$example"'/main.go" } text { print > "'"$example"'/expected.txt" }' "$root/$page"
-        [[ -s $example/main.go && -s $example/expected.txt ]] || { echo "$0: no Go example in $page" >&2; exit 1; }
-        (
-            cd "$example"
-            "$go" mod init example >/dev/null 2>&1
-            "$go" mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url="$root"
-            "$go" run . >output.txt
-        )
-        if ! diff -u "$example/expected.txt" "$example/output.txt"; then
-            echo "$0: the Go example of $page printed otherwise" >&2
-            exit 1
-        fi
-        echo "the Go example of $page printed what it shows"
-    done
+    # Each go block of the pages, as the program of a module of its own that
+    # takes this one in by a replace directive (the install steps), with
+    # nothing installed, its output compared with the text block under it.
+    local q
+    printf -v q %q "$root"
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg go --work "$work/readme" --run go program \
+        "$go mod init example >/dev/null 2>&1
+        $go mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url=$q
+        $go run ."
 }
 
 check_bench() {
