@@ -19,9 +19,9 @@ block after it (prose may lie between, no other block).
 Usage: readme_check.py --leg LEG [--work WORK] [--pages BUILD PYTHON] [--run NAME STYLE ARG...]...
 
 Each run saves the block as block.EXT (EXT from its fence's language) in a
-folder of its own (under WORK, which is emptied first, or a temporary folder), which is the folder its commands start in, and runs it
-by STYLE; commands run in bash with -e and pipefail, the block's number in
-README_BLOCK:
+folder of its own (under WORK, which is emptied first, or a temporary one),
+where its commands start, and runs it by STYLE; commands run in bash with
+-e and pipefail, the block's number in README_BLOCK:
   program COMMAND   COMMAND must succeed and print the shown output;
   script COMMAND    COMMAND must succeed (it checks what it needs itself);
   console SETUP     each `$ command` of the block, after SETUP, must succeed
@@ -41,6 +41,7 @@ anchor) must lead somewhere, and the README's table of differences from
 urljoin and new URL, and every table of a page that shows some of those
 columns, is checked against BUILD's tool, PYTHON's urljoin and node's URL.
 """
+import itertools
 import json
 import os
 import re
@@ -64,7 +65,7 @@ NAMES = {
 # The languages of a fenced block that is an example to run: such a block
 # without a marker fails.
 RUNNABLE = {"c", "cpp", "console", "python", "js", "java", "go", "rust", "lua", "r", "sh", "sql"}
-EXTENSIONS = {"python": "py", "js": "mjs", "rust": "rs", "r": "R", "console": "sh", "nginx": "conf", "": "txt"}
+EXTENSIONS = {"python": "py", "js": "mjs", "rust": "rs", "r": "R", "console": "sh", "nginx": "conf", None: "txt"}
 STYLES = {"program": 1, "script": 1, "console": 1, "session": 2, "python": 1, "js": 1}
 
 FENCE = re.compile(r"^```(\w*)\n(.*?)^```\n", re.M | re.S)
@@ -74,50 +75,51 @@ LINK = re.compile(r"\]\(([^)\s]+)\)")
 
 
 class Block:
-    def __init__(self, page, line, language, text, name, fenced=True):
+    def __init__(self, page, line, language, text, name):
+        # language: the fence's, or None for an indented block
         self.page, self.line, self.language, self.text, self.name = page, line, language, text, name
-        self.fenced = fenced
         self.shown = None  # the text block after it
 
     def __str__(self):
-        kind = f"{self.language} block" if self.fenced else "indented block"
-        return f"{self.page}:{self.line} ({kind}, {self.name or 'unmarked'})"
+        kind = "indented" if self.language is None else self.language
+        return f"{self.page}:{self.line} ({kind} block, {self.name or 'unmarked'})"
 
 
 def blocks(page, text):
     """The fenced blocks of a page and the marked indented ones, in order,
     and what is wrong with its markers."""
     lines = text.splitlines(keepends=True)
-    found, failures, i = [], [], 0
+    offsets = list(itertools.accumulate((len(line) for line in lines), initial=0))
+    found, failures, name, i = [], [], None, 0
     while i < len(lines):
         marker = MARKER.match(lines[i].rstrip("\n"))
-        name, at = (marker.group(1), i + 1) if marker else (None, i)
-        if name is not None and at < len(lines) and not lines[at].startswith("```"):
+        fence = FENCE.match(text, offsets[i]) if lines[i].startswith("```") else None
+        if marker and name is None:
+            name, i = marker.group(1), i + 1
+            continue
+        if fence:
+            found.append(Block(page, i + 1, fence.group(1), fence.group(2), name))
+            name, i = None, i + fence.group(0).count("\n")
+            continue
+        if name is not None:
+            # A marked indented block, after the blank line under its marker.
+            at = i
             while at < len(lines) and not lines[at].strip():
                 at += 1
-            body, start = [], at
-            while at < len(lines) and lines[at].startswith("    "):
-                body.append(lines[at][4:])
-                at += 1
-            if body:
-                found.append(Block(page, start + 1, "", "".join(body), name, fenced=False))
-                i = at
+            body = list(itertools.takewhile(lambda line: line.startswith("    "), lines[at:]))
+            if at > i and body:
+                found.append(Block(page, at + 1, None, "".join(line[4:] for line in body), name))
+                name, i = None, at + len(body)
                 continue
-            failures.append(f"{page}:{i + 1}: the marker {name} is not right before a block")
-            i += 1
-            continue
-        fence = FENCE.match(text, sum(len(line) for line in lines[:at])) if at < len(lines) else None
-        if fence is None or not lines[at].startswith("```"):
-            i += 1
-            continue
-        found.append(Block(page, at + 1, fence.group(1), fence.group(2), name))
-        i = at + fence.group(0).count("\n")
+            failures.append(f"{page}:{i}: the marker {name} is not right before a block")
+            name = None
+        i += 1
     for block in found:
         if block.name is not None and block.name not in NAMES:
             failures.append(f"{block}: no check runs the name {block.name}")
         elif block.name is None and block.language in RUNNABLE:
             failures.append(f"{block}: an example no check runs (mark it <!-- readme-check: NAME -->)")
-    fences = [block for block in found if block.fenced]
+    fences = [block for block in found if block.language is not None]
     for block, after in zip(fences, fences[1:]):
         if after.language == "text":
             block.shown = after.text
@@ -128,12 +130,12 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=600, check=False, **kwargs)
 
 
-def shell(command, folder, number, setup="", **kwargs):
-    """COMMAND's run in bash with -e and pipefail, after SETUP; a `$ command`
-    of a session runs with pipefail alone, as a user's shell runs it."""
+def shell(command, folder, number, setup=None, **kwargs):
+    """COMMAND's run by bash with -e and pipefail; a `$ command` of a console
+    block after its SETUP, with pipefail alone, as a user's shell runs it."""
     env = dict(os.environ, README_BLOCK=str(number))
-    script = f"set -e\n{setup}\nset +e\n{command}" if setup else command
-    return run(["bash", "-o", "pipefail", "-c" if setup else "-ec", script], cwd=folder, env=env, **kwargs)
+    script = command if setup is None else f"{setup}\nset +e\n{command}"
+    return run(["bash", "-o", "pipefail", "-c", f"set -e\n{script}"], cwd=folder, env=env, **kwargs)
 
 
 def said(got):
