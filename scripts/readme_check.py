@@ -60,7 +60,7 @@ NAMES = {
     "python-recipe": "readme", "js": "readme", "java": "readme",
     "go": "go", "rust-config": "rust", "rust": "rust", "lua": "lua", "lua-console": "lua",
     "lua-nginx": "lua", "r-install": "r", "r": "r", "sqlite": "sqlite", "sqlite-build": "sqlite", "sqlite-install": "sqlite",
-    "postgresql": "postgresql", "maven-install": "java",
+    "postgresql": "postgresql", "maven-install": "java", "cmake-subproject": "install",
 }
 # The languages of a fenced block that is an example to run: such a block
 # without a marker fails.
