@@ -60,6 +60,21 @@ static absoluteURLGoPlan absoluteURLGoPlanLent(absoluteURLLends lends, const cha
 	return plan;
 }
 
+// A batch: the references laid end to end in one buffer (none for a batch of
+// empty references), their lengths in `lengths`, planned by the library's
+// batch plan into `plans`, three numbers a reference; against what a Base
+// lends, or, when `lends` is NULL, against what `base` lends, found in the
+// same crossing.
+static void absoluteURLGoPlanMany(const absoluteURLLends *lends, const char *base, size_t baseLength,
+                                  const char *references, const size_t *lengths, size_t count,
+                                  size_t *plans) {
+	absoluteURLLends found;
+	if (lends == NULL) {
+		absoluteURLPrepareLends(&found, base, baseLength);
+		lends = &found;
+	}
+	absoluteURLPlanLentMany(lends, references, lengths, count, plans);
+}
 
 // The library's message for a reference, in a buffer returned by value, so
 // that no Go pointer has to be handed over for it.
@@ -82,6 +97,7 @@ import (
 	"errors"
 	"fmt"
 	"strings"
+	"sync"
 	"unsafe"
 )
 
@@ -412,7 +428,30 @@ func (b *Base) ResolveAll(references []string) ([]string, error) {
 	return resolveAll(&b.lends, b.text, references)
 }
 
-// resolveAll answers a batch against base, of which lends holds what it lends.
+// ResolveAll resolves every reference against base, as Base.ResolveAll
+// does, with one call into the C library that finds what base lends and
+// plans the whole batch: for a batch whose base serves it alone, such as
+// the links of one page, it answers them faster than a Base made for them.
+func ResolveAll(references []string, base string) ([]string, error) {
+	return resolveAll(nil, base, references)
+}
+
+// A batch's scratch: what goes over to C (the references laid end to end,
+// their lengths) and what comes back (the plans), kept from one batch to the
+// next so that a batch allocates no more than its answers.
+type scratch struct {
+	numbers []C.size_t
+	joined  []byte
+}
+
+var scratches = sync.Pool{New: func() any { return new(scratch) }}
+
+// The most scratch a batch keeps for the next, in bytes: a larger batch's
+// goes to the collector with it.
+const scratchKept = 64 << 10
+
+// resolveAll answers a batch against base: against what lends holds, or,
+// when lends is nil, against what the C library finds base lends.
 func resolveAll(lends *C.absoluteURLLends, base string, references []string) ([]string, error) {
 	count := len(references)
 	answers := make([]string, count)
@@ -423,18 +462,19 @@ func resolveAll(lends *C.absoluteURLLends, base string, references []string) ([]
 	// references go over laid end to end, their lengths beside them, and
 	// the library's batch plan answers three numbers a reference after
 	// those: its status, kept and skipped.
-	total := 0
-	for _, reference := range references {
-		total += len(reference)
+	work := scratches.Get().(*scratch)
+	if cap(work.numbers) < 4*count {
+		work.numbers = make([]C.size_t, 4*count)
 	}
-	numbers := make([]C.size_t, 4*count)
+	numbers := work.numbers[:4*count]
 	lengths, plans := numbers[:count:count], numbers[count:]
-	joined := make([]byte, 0, total)
+	joined := work.joined[:0]
 	for i, reference := range references {
 		joined = append(joined, reference...)
 		lengths[i] = C.size_t(len(reference))
 	}
-	C.absoluteURLPlanLentMany(lends, data(joined), &lengths[0], C.size_t(count), &plans[0])
+	C.absoluteURLGoPlanMany(lends, data(base), C.size_t(len(base)), data(joined), &lengths[0],
+		C.size_t(count), &plans[0])
 	// Each plan settled, its parts kept in its place (a failure's as 0 and
 	// 0, the reference its own answer), and the size of what is copied.
 	var failed *BatchError
@@ -469,6 +509,10 @@ func resolveAll(lends *C.absoluteURLLends, base string, references []string) ([]
 		at := len(block)
 		block = appendAnswer(block, base, kept, reference, skipped)
 		answers[i] = all[at:len(block)]
+	}
+	if cap(work.numbers)*int(unsafe.Sizeof(C.size_t(0)))+cap(joined) <= scratchKept {
+		work.joined = joined
+		scratches.Put(work)
 	}
 	if failed != nil {
 		return answers, failed
