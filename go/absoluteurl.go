@@ -76,6 +76,15 @@ static void absoluteURLGoPlanMany(const absoluteURLLends *lends, const char *bas
 	absoluteURLPlanLentMany(lends, references, lengths, count, plans);
 }
 
+// The crossing alone, with a plan's arguments and answer: what the benchmark
+// weighs a call against.
+static absoluteURLGoPlan absoluteURLGoNothing(const char *reference, size_t referenceLength,
+                                              const char *base, size_t baseLength) {
+	absoluteURLGoPlan plan = {0, 0, 0};
+	(void)reference, (void)referenceLength, (void)base, (void)baseLength;
+	return plan;
+}
+
 // The library's message for a reference, in a buffer returned by value, so
 // that no Go pointer has to be handed over for it.
 typedef struct absoluteURLGoMessage {
@@ -518,4 +527,11 @@ func resolveAll(lends *C.absoluteURLLends, base string, references []string) ([]
 		return answers, failed
 	}
 	return answers, nil
+}
+
+// nothing crosses into C and back with a one-shot plan's arguments and
+// answer, and does nothing there: the crossing's own cost, which the
+// benchmark weighs the calls against.
+func nothing(reference, base string) plan {
+	return goPlan(C.absoluteURLGoNothing(data(reference), C.size_t(len(reference)), data(base), C.size_t(len(base))))
 }
