@@ -134,22 +134,29 @@ func outcomes(t *testing.T, reference, base string) map[string]outcome {
 		t.Errorf("AppendResolveBytes(%q) lost or grew dst: %q, %v", reference, appended, err)
 	}
 	got["AppendResolveBytes"] = of(t, "AppendResolveBytes", reference, strings.TrimPrefix(string(appended), "kept|"), err)
-	// In a batch, between two references that the base always serves.
-	answers, err := prepared.ResolveAll([]string{"x://", reference, "x://"})
-	if len(answers) != 3 || answers[0] != "x://" || answers[2] != "x://" {
-		t.Errorf("ResolveAll(%q) answered %q", reference, answers)
-	}
-	var batch *BatchError
-	if err != nil && (!errors.As(err, &batch) || !reflect.DeepEqual(batch.Indexes, []int{1})) {
-		t.Errorf("ResolveAll(%q): %v does not list the middle reference", reference, err)
-	}
-	if err != nil && answers[1] != reference {
-		t.Errorf("ResolveAll(%q): a failure answered %q, not the reference", reference, answers[1])
-	}
-	if err == nil {
-		got["ResolveAll"] = outcome{answer: answers[1]}
-	} else {
-		got["ResolveAll"] = of(t, "ResolveAll", reference, "", batch.Errors[0])
+	// In a batch, between two references that the base always serves: the
+	// Base's and the one-shot batch's.
+	batch := []string{"x://", reference, "x://"}
+	for name, batchForm := range map[string]func() ([]string, error){
+		"Base.ResolveAll": func() ([]string, error) { return prepared.ResolveAll(batch) },
+		"ResolveAll":      func() ([]string, error) { return ResolveAll(batch, base) },
+	} {
+		answers, err := batchForm()
+		if len(answers) != 3 || answers[0] != "x://" || answers[2] != "x://" {
+			t.Errorf("%s(%q) answered %q", name, reference, answers)
+		}
+		var failed *BatchError
+		if err != nil && (!errors.As(err, &failed) || !reflect.DeepEqual(failed.Indexes, []int{1})) {
+			t.Errorf("%s(%q): %v does not list the middle reference", name, reference, err)
+		}
+		if err != nil && answers[1] != reference {
+			t.Errorf("%s(%q): a failure answered %q, not the reference", name, reference, answers[1])
+		}
+		if err == nil {
+			got[name] = outcome{answer: answers[1]}
+		} else {
+			got[name] = of(t, name, reference, "", failed.Errors[0])
+		}
 	}
 	// The fallback forms answer a failure with the reference unchanged.
 	for name, fallback := range map[string]string{
@@ -359,8 +366,86 @@ func TestEmptyAnswers(t *testing.T) {
 	}
 	for base, want := range map[string][]string{"http://h/d/f": {"http://h/d/", "http://h/d/"}, "xx": {"", ""}} {
 		if answers, err := NewBase(base).ResolveAll([]string{"", ""}); err != nil || !reflect.DeepEqual(answers, want) {
+			t.Errorf("Base.ResolveAll of empty references against %q: %q, %v", base, answers, err)
+		}
+		if answers, err := ResolveAll([]string{"", ""}, base); err != nil || !reflect.DeepEqual(answers, want) {
 			t.Errorf("ResolveAll of empty references against %q: %q, %v", base, answers, err)
 		}
+	}
+	if answers, err := ResolveAll(nil, "xx"); err != nil || answers == nil || len(answers) != 0 {
+		t.Errorf("ResolveAll(nil): %#v, %v", answers, err)
+	}
+}
+
+// Batches in turn, larger and smaller, each on the scratch the one before
+// left: every answer is Resolve's (a failure's the reference itself), and a
+// batch larger than the scratch kept between batches leaves none behind.
+func TestBatchesInTurn(t *testing.T) {
+	const base = "http://h/d/f?q"
+	huge := "/" + strings.Repeat("p", scratchKept)
+	many := make([]string, 300)
+	for i := range many {
+		many[i] = [...]string{"a", "/b", "//c", "d://e", "::f", "", "?g", "#h"}[i%8] + strconv.Itoa(i)
+	}
+	for _, batch := range [][]string{many, {"x"}, {}, {"//y", "z", ":"}, {huge, "w"}, many[:2], many[7:9]} {
+		for name, answers := range map[string][]string{
+			"Base.ResolveAll": func() []string { answers, _ := NewBase(base).ResolveAll(batch); return answers }(),
+			"ResolveAll":      func() []string { answers, _ := ResolveAll(batch, base); return answers }(),
+		} {
+			if len(answers) != len(batch) {
+				t.Fatalf("%s of %d references: %d answers", name, len(batch), len(answers))
+			}
+			for i, reference := range batch {
+				if want := ResolveFallback(reference, base); answers[i] != want {
+					t.Errorf("%s, %d of %d: %.40q, want %.40q", name, i, len(batch), answers[i], want)
+				}
+			}
+		}
+	}
+	_, _ = ResolveAll([]string{huge}, base)
+	work := scratches.Get().(*scratch)
+	if size := cap(work.numbers)*int(unsafe.Sizeof(work.numbers[0])) + cap(work.joined); size > scratchKept {
+		t.Errorf("a batch of %d bytes left %d bytes of scratch", len(huge), size)
+	}
+}
+
+// What each form allocates, a guard on the objects around the crossing: a
+// string an answer, nothing to append into room, the answers and the block
+// they are cut from for a batch (its scratch kept from the batch before),
+// and a Base and its copy of the text.
+var baseSink *Base
+
+func TestAllocations(t *testing.T) {
+	const text = "http://h/d/f"
+	base := NewBase(text)
+	links := []string{"a", "/b", "//c", "d://e", "::f"}
+	reference, baseBytes, buffer := []byte("a"), []byte(text), make([]byte, 0, 64)
+	var answer []byte
+	for _, c := range []struct {
+		name  string
+		most  float64
+		batch bool
+		form  func()
+	}{
+		{"Resolve", 1, false, func() { sink, _ = Resolve("a", text) }},
+		{"ResolveBytes", 1, false, func() { answer, _ = ResolveBytes(reference, baseBytes) }},
+		{"Base.Resolve", 1, false, func() { sink, _ = base.Resolve("a") }},
+		{"Base.ResolveBytes", 1, false, func() { answer, _ = base.ResolveBytes(reference) }},
+		{"Base.AppendResolve", 0, false, func() { buffer, _ = base.AppendResolve(buffer[:0], "a") }},
+		{"Base.AppendResolveBytes", 0, false, func() { buffer, _ = base.AppendResolveBytes(buffer[:0], reference) }},
+		{"Base.ResolveAll", 2, true, func() { answers, _ := base.ResolveAll(links); sink = answers[0] }},
+		{"ResolveAll", 2, true, func() { answers, _ := ResolveAll(links, text); sink = answers[0] }},
+		{"NewBase", 2, false, func() { baseSink = NewBase(text) }},
+	} {
+		if c.batch && raceEnabled {
+			continue
+		}
+		if got := testing.AllocsPerRun(100, c.form); got > c.most {
+			t.Errorf("%s: %v allocations, at most %v", c.name, got, c.most)
+		}
+	}
+	if string(answer) != "http://h/d/a" {
+		t.Errorf("the bytes forms answered %q", answer)
 	}
 }
 
