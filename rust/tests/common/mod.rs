@@ -27,10 +27,13 @@ pub fn cannot_run(why: &str) {
     eprintln!("not run: {}", why);
 }
 
+/// One case: reference, base, answer, and how the answer comes about.
+pub type Case = (Vec<u8>, Vec<u8>, Vec<u8>, String);
+
 /// The case table as the build writes it from tests/cases.json, which
 /// ABSOLUTE_URL_CASES names: a line a case, reference, base and answer in
 /// hex, the status (Ok, NoScheme, NoHost), the own-scheme flag (1 or 0).
-pub fn cases() -> Vec<(Vec<u8>, Vec<u8>, Vec<u8>, String)> {
+pub fn cases() -> Vec<Case> {
     let path = std::env::var_os("ABSOLUTE_URL_CASES")
         .expect("ABSOLUTE_URL_CASES names the case table that a CMake build writes (BUILD/tests/cases.tsv)");
     let text = std::fs::read_to_string(&path).unwrap_or_else(|e| panic!("{:?}: {}", path, e));
