@@ -11,8 +11,13 @@
 
 # absolute_url_cases(<json> <tsv>): writes <tsv> from <json>, again whenever
 # <json> changes (the build configures again), its time stamp kept otherwise.
+# Where tests run with no build (Debian's installed-package tests), the same
+# as a script:
+#   cmake -DJSON=tests/cases.json -DTSV=cases.tsv -P cmake/AbsoluteUrlCases.cmake
 function(absolute_url_cases json tsv)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${json}")
+    if(NOT CMAKE_SCRIPT_MODE_FILE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${json}")
+    endif()
     file(READ "${json}" text)
     string(JSON groups LENGTH "${text}" groups)
     math(EXPR last_group "${groups} - 1")
@@ -107,3 +112,7 @@ function(absolute_url_case_table tsv output)
     file(WRITE "${output}.new" "${rows}")
     configure_file("${output}.new" "${output}" COPYONLY)
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    absolute_url_cases("${JSON}" "${TSV}")
+endif()
