@@ -8,13 +8,14 @@ package absoluteurl
 
 import (
 	"bytes"
-	"encoding/json"
+	"encoding/hex"
 	"errors"
 	"fmt"
 	"os"
 	"os/exec"
 	"path/filepath"
 	"reflect"
+	"regexp"
 	"runtime"
 	"strconv"
 	"strings"
@@ -24,51 +25,28 @@ import (
 	"unsafe"
 )
 
-// A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
-func caseBytes(t *testing.T, text string) string {
-	var out []byte
-	for i := 0; i < len(text); i++ {
-		switch {
-		case text[i] == '\\' && i+1 < len(text) && text[i+1] == 'x':
-			b, err := strconv.ParseUint(text[i+2:i+4], 16, 8)
-			if err != nil {
-				t.Fatalf("bad escape in %q", text)
-			}
-			out = append(out, byte(b))
-			i += 3
-		case text[i] == '\\':
-			out = append(out, '\\')
-			i++
-		default:
-			out = append(out, text[i])
-		}
-	}
-	return string(out)
-}
-
 type row struct {
 	reference, base, expected string
 	status                    string // Ok, NoScheme, NoHost
 }
 
+// The case table as the build writes it from tests/cases.json: a line a
+// case, reference, base and answer in hex, the status, the own-scheme flag.
+var caseLine = regexp.MustCompile("^((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t(Ok|NoScheme|NoHost)\t[01]$")
+
 func table(t *testing.T) []row {
-	data, err := os.ReadFile(filepath.Join("..", "tests", "cases.json"))
+	data, err := os.ReadFile(os.Getenv("ABSOLUTE_URL_CASES"))
 	if err != nil {
-		t.Fatal(err)
-	}
-	var file struct {
-		Groups []struct {
-			Cases [][]string
-		}
-	}
-	if err := json.Unmarshal(data, &file); err != nil {
-		t.Fatal(err)
+		t.Fatalf("ABSOLUTE_URL_CASES names the case table a CMake build writes (BUILD/tests/cases.tsv): %v", err)
 	}
 	var rows []row
-	for _, group := range file.Groups {
-		for _, c := range group.Cases {
-			rows = append(rows, row{caseBytes(t, c[0]), caseBytes(t, c[1]), caseBytes(t, c[2]), c[3]})
+	for _, line := range strings.Split(strings.TrimSuffix(string(data), "\n"), "\n") {
+		f := caseLine.FindStringSubmatch(line)
+		if f == nil {
+			t.Fatalf("not a case: %q", line)
 		}
+		text := func(h string) string { b, _ := hex.DecodeString(h); return string(b) }
+		rows = append(rows, row{text(f[1]), text(f[2]), text(f[3]), f[4]})
 	}
 	if len(rows) < 50 {
 		t.Fatalf("only %d rows in the case table", len(rows))

@@ -33,24 +33,6 @@ run_tests() {
     }
 }
 
-# The case table as a Lua file, written by the reader that the Python tests use.
-cases_lua() {
-    /usr/bin/python3 - "$root/tests/support" "$work/cases.lua" <<'EOF'
-import sys
-sys.path.insert(0, sys.argv[1])
-from case_table import rows
-
-def lua(text):
-    return '"' + "".join("\\%03d" % byte for byte in text) + '"'
-
-with open(sys.argv[2], "w", encoding="ascii") as out:
-    out.write("return {\n")
-    for row in rows():
-        out.write("{%s, %s, %s, %s},\n" % (lua(row[0]), lua(row[1]), lua(row[2]), lua(row[3].encode())))
-    out.write("}\n")
-EOF
-}
-
 # The module as cmake --install puts it, found by the prefix's Lua path.
 check_install() {
     local prefix=$work/prefix
@@ -110,7 +92,7 @@ check_nginx() {
         exit 1
     }
     echo "curl: /site/docs/index.html?to=img/a.png redirects to $location"
-    run_tests nginx_test "$root/lua/tests/nginx_test.lua" "$root" "$tool" "$work/cases.lua" \
+    run_tests nginx_test "$root/lua/tests/nginx_test.lua" "$root" "$tool" "$cases" \
         "$prefix/scratch" "$port"
     stop_nginx
     trap - EXIT
@@ -122,9 +104,8 @@ check_nginx() {
 
 case $mode in
 test)
-    cases_lua
     mkdir -p "$work/scratch"
-    run_tests test "$root/lua/tests/test.lua" "$root" "$tool" "$work/cases.lua" "$work/scratch"
+    run_tests test "$root/lua/tests/test.lua" "$root" "$tool" "$cases" "$work/scratch"
     check_install
     check_nginx
     ;;

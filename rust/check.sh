@@ -90,8 +90,9 @@ check_test() {
     run_tests "$crate" tree
 
     package_crate
-    # Away from the tree, the tests find the case table and the corpus through
-    # ABSOLUTE_URL_SOURCE_DIR; the carried core is compared with the tree's.
+    # Away from the tree, the tests find the corpus through ABSOLUTE_URL_SOURCE_DIR
+    # (the case table through ABSOLUTE_URL_CASES); the carried core is compared
+    # with the tree's.
     (export ABSOLUTE_URL_SOURCE_DIR="$root" && run_tests "$packaged" packaged)
 }
 

@@ -85,14 +85,14 @@ sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
 postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
     postgresql-plpython3-15)
 # The crate compiles the library's sources itself (g++ of build-essential).
-rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev librust-serde-json-dev
+rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev
     librust-url-dev librust-criterion-dev)
 # The module is plain Lua over LuaJIT's FFI; its tests build the shared library
 # and the tool, and run nginx with its Lua module, queried with curl.
 lua=(build-essential cmake luajit2 lua-socket nginx-light libnginx-mod-http-lua curl)
 # The R package compiles the library's sources itself; its tests compare it with
-# the native tool (cmake) and read the case table with jsonlite.
-r=(build-essential cmake r-base-dev r-cran-testthat r-cran-jsonlite r-cran-xml2)
+# the native tool (cmake), which writes the case table that they read.
+r=(build-essential cmake r-base-dev r-cran-testthat r-cran-xml2)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
     "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}" "${lua[@]}" "${r[@]}")

@@ -9,6 +9,7 @@
 // one bounded line, with the reference whole; a Base freed.
 //
 // ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm);
+// ABSOLUTE_URL_CASES: the case table as the build writes it;
 // ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -24,30 +25,18 @@ assert.ok(packageDir, "ABSOLUTE_URL_PACKAGE names the assembled package");
 const esm = await import(pathToFileURL(join(packageDir, "index.mjs")).href);
 const cjs = createRequire(import.meta.url)(join(packageDir, "index.cjs"));
 
-// A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
-function caseBytes(text) {
-  const out = [];
-  for (let i = 0; i < text.length; i++) {
-    if (text[i] === "\\" && text[i + 1] === "x") {
-      out.push(parseInt(text.slice(i + 2, i + 4), 16));
-      i += 3;
-    } else if (text[i] === "\\") {
-      out.push(0x5c);
-      i += 1;
-    } else {
-      out.push(text.charCodeAt(i));
-    }
-  }
-  return Uint8Array.from(out);
-}
 // Bytes as the string of one code unit each (U+0000 to U+00FF).
 const latin1 = (bytes) => String.fromCharCode(...bytes);
 
-const table = JSON.parse(readFileSync(join(root, "tests", "cases.json"), "utf8"))
-  .groups.flatMap((group) => group.cases)
-  .map(([url, base, expected, status]) => ({
-    url: caseBytes(url), base: caseBytes(base), expected: caseBytes(expected), status,
-  }));
+// The case table as the build writes it from tests/cases.json: a line a
+// case, reference, base and answer in hex, the status, the own-scheme flag.
+assert.ok(process.env.ABSOLUTE_URL_CASES, "ABSOLUTE_URL_CASES names the case table (BUILD/tests/cases.tsv)");
+const hex = (text) => Uint8Array.from(Buffer.from(text, "hex"));
+const table = readFileSync(process.env.ABSOLUTE_URL_CASES, "ascii").split("\n").slice(0, -1).map((line) => {
+  const fields = /^((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t(Ok|NoScheme|NoHost)\t[01]$/.exec(line);
+  assert.ok(fields, `not a case: ${line}`);
+  return { url: hex(fields[1]), base: hex(fields[2]), expected: hex(fields[3]), status: fields[4] };
+});
 const CODES = { NoScheme: "NO_SCHEME", NoHost: "NO_HOST" };
 // As many references as resolveMany hands over at once and more.
 const RUN = 40;
@@ -303,9 +292,11 @@ test("the module's layout and statuses are the header's", () => {
   assert.deepEqual(
     [wasm.absoluteURLStatusOk(), wasm.absoluteURLStatusNoScheme(), wasm.absoluteURLStatusNoHost(), wasm.absoluteURLStatusUnsettled()],
     ["OK", "NO_SCHEME", "NO_HOST", "UNSETTLED"].map(status));
-  // Every member of a prepared base is a pointer or a size_t: 4 bytes each on wasm32.
-  const members = header.match(/typedef struct absoluteURLBase \{([^}]*)\}/)[1].match(/;/g).length;
-  assert.equal(wasm.absoluteURLBaseSize(), 4 * members);
+  // Every member of a prepared base is a pointer or a size_t, 4 bytes each on wasm32, or what
+  // the base lends, a struct of size_t members.
+  const words = (name) => header.match(new RegExp(`typedef struct ${name} \\{([^}]*)\\}`))[1].split(";").slice(0, -1)
+    .reduce((sum, member) => sum + (member.includes("absoluteURLLends") ? words("absoluteURLLends") : 1), 0);
+  assert.equal(wasm.absoluteURLBaseSize(), 4 * words("absoluteURLBase"));
   const bound = (name) => Number(header.match(new RegExp(`#define ABSOLUTE_URL_MESSAGE_${name} (\\d+)`))[1]);
   assert.deepEqual([wasm.absoluteURLMessageShown(), wasm.absoluteURLMessageSize()], [bound("SHOWN"), bound("SIZE")]);
 });
