@@ -41,8 +41,8 @@ struct Pair {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "absoluteURL") != 0 &&
-                      std::strcmp(argv[1], "floor") != 0)) {
+    if (argc != 4 ||
+        (std::strcmp(argv[1], "absoluteURL") != 0 && std::strcmp(argv[1], "floor") != 0)) {
         std::fputs("usage: real_links_loop absoluteURL|floor PAIRS ROUNDS\n", stderr);
         return 2;
     }
