@@ -16,6 +16,7 @@
 #   scripts/install-deps.sh debian         build the Debian packages
 #   scripts/install-deps.sh debian-check   ... lintian, and the installed packages' tests
 #   scripts/install-deps.sh bench          the benchmark, its peers and its chart
+#   scripts/install-deps.sh real-links     HTML documentation whose links bench/doc_links.py collects
 #   scripts/install-deps.sh dask           the Python package on a local Dask cluster
 #   scripts/install-deps.sh clang          clang's sanitizers and libFuzzer
 #   scripts/install-deps.sh valgrind       the self-test under valgrind
@@ -38,7 +39,7 @@
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|r|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|real-links|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|r|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -69,6 +70,8 @@ debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 pos
     luajit2)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
+# Large HTML manuals, for the real-link set (bench/README.md); no CI leg uses them.
+real_links=(python3.11-doc postgresql-doc-15 cmake-doc)
 dask=("${python[@]}" python3-dask python3-distributed)
 clang=(cmake make clang libclang-rt-14-dev)
 valgrind=("${selftest[@]}" valgrind)
@@ -111,6 +114,7 @@ for mode in "$@"; do
     debian) packages+=("${debian[@]}") ;;
     debian-check) packages+=("${debian_check[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
+    real-links) packages+=("${real_links[@]}") ;;
     dask) packages+=("${dask[@]}") ;;
     clang) packages+=("${clang[@]}") ;;
     valgrind) packages+=("${valgrind[@]}") ;;
