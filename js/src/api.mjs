@@ -15,13 +15,14 @@
 // its first few code units, which settle most references; the module says
 // when they do not, and is then given the whole image.
 //
+// A base's image crosses once, when it is taken: the module answers what it
+// lends (three lengths, absoluteURLLends), which the layer keeps beside the
+// text and hands back with every reference. No base lives in module memory,
+// so nothing is ever freed or finalized for one.
+//
 // Module addresses are unsigned: past 2 GiB of module memory a 32-bit value
 // read as signed would be negative, so every one is taken with `>>> 0`.
 
-// Code units (or bytes) of a reference sent first: a string's cross as the
-// three words of absoluteURLPlanPreparedHead, a byte reference's through
-// memory.
-const HEAD = 12;
 // A run of resolveMany's string references crossing at once: at most so
 // many, of at most so many code units in all, so that its room in module
 // memory stays small.
@@ -85,21 +86,24 @@ function utf8Length(text, from) {
 /** The API over an instantiated module's exports. */
 export function createApi(wasm) {
   // What the module says of its own interface, read once.
-  const BASE_SIZE = wasm.absoluteURLBaseSize() >>> 0; // sizeof(absoluteURLBase)
   const OK = wasm.absoluteURLStatusOk();
   const UNSETTLED = wasm.absoluteURLStatusUnsettled(); // the head did not settle the reference
   const CODES = { [wasm.absoluteURLStatusNoScheme()]: "NO_SCHEME", [wasm.absoluteURLStatusNoHost()]: "NO_HOST" };
   const SHOWN = wasm.absoluteURLMessageShown(); // bytes of a reference that a message shows at most
   const MESSAGE_SIZE = wasm.absoluteURLMessageSize(); // room for any message, its NUL included
+  // What a base lends is three words, which the layer keeps and hands back.
+  if (wasm.absoluteURLLendsSize() !== 12) throw new Error("absolute_url: what a base lends is not three words");
 
   let bytes = new Uint8Array(wasm.memory.buffer);
   let words = new Uint32Array(wasm.memory.buffer);
+  let ints = new Int32Array(wasm.memory.buffer);
 
   // Views of the module's memory, made again once it has grown.
   const fresh = () => {
     if (bytes.buffer !== wasm.memory.buffer) {
       bytes = new Uint8Array(wasm.memory.buffer);
       words = new Uint32Array(wasm.memory.buffer);
+      ints = new Int32Array(wasm.memory.buffer);
     }
   };
 
@@ -110,11 +114,13 @@ export function createApi(wasm) {
     return at;
   };
 
-  // Two words for the plan's answers, then room for the inputs, grown as
-  // needed and reused by every call.
-  const plan = allocate(8);
-  const keptWord = plan >>> 2;
-  const skippedWord = keptWord + 1;
+  // Three words for what a base lends, two for a plan's answers, then room
+  // for the inputs, grown as needed and reused by every call.
+  const lendsAt = allocate(20);
+  const lendsWord = lendsAt >>> 2;
+  const planAt = lendsAt + 12;
+  const keptWord = lendsWord + 3;
+  const skippedWord = lendsWord + 4;
   let scratch = 0;
   let scratchSize = 0;
   const room = (size) => {
@@ -131,19 +137,17 @@ export function createApi(wasm) {
 
   const image = (unit) => (unit < 0x80 ? unit : 0x80); // a code unit's byte in the image
 
-  // Writes the image of the first `count` code units (or bytes) of `value`
-  // at `at`; strings through a loop, which the JIT makes cheaper than a call
-  // out.
-  const writeHead = (value, count, at) => {
+  // Writes the image of `value` (a string's, or the bytes) at `at`; strings
+  // through a loop, which the JIT makes cheaper than a call out.
+  const write = (value, at) => {
     if (typeof value === "string") {
-      for (let i = 0; i < count; i++) {
+      for (let i = 0, count = value.length; i < count; i++) {
         bytes[at + i] = image(value.charCodeAt(i));
       }
     } else {
-      bytes.set(count === value.length ? value : value.subarray(0, count), at);
+      bytes.set(value, at);
     }
   };
-  const write = (value, at) => writeHead(value, value.length, at);
 
   const joinBytes = (base, kept, reference, skipped) => {
     const out = new Uint8Array(kept + reference.length - skipped);
@@ -207,115 +211,110 @@ export function createApi(wasm) {
     throw new AbsoluteURLError(CODES[status], reference, message(status, reference));
   };
 
-  // A base in module memory: its prepared value, then the image of its text,
-  // in one block that is reused while the texts put into it fit. The last
-  // prefixes of a string base joined are kept for the next answers.
-  class Slot {
-    constructor() {
-      this.at = 0;
-      this.capacity = 0;
-      this.text = null;
-      this.kind = null;
-      this.forget();
+  const otherKind = (kind, reference) => new TypeError(
+    `the reference must be a ${kind === "string" ? "string" : "Uint8Array"}, as the base is, not ${describe(reference)}`);
+
+  // A base as the layer keeps it, in JavaScript alone: its text (a string,
+  // or bytes that are its own) and what it lends, three words that the
+  // module found once and is handed back with each reference. It holds no
+  // module memory, so there is nothing to give back. The last prefixes of a
+  // string base joined are kept for the next answers.
+  class Lent {
+    constructor(text, kind) {
+      this.load(text, kind);
     }
 
-    // Prepares `text` (a string, or bytes that are the slot's own) here.
+    // Takes `text` of `kind`, and what it lends, from the module.
     load(text, kind) {
-      const size = BASE_SIZE + text.length;
-      if (size > this.capacity) {
-        this.release();
-        this.at = allocate(size);
-        this.capacity = size;
-      }
+      const at = room(text.length);
+      write(text, at);
+      wasm.absoluteURLPrepareLends(lendsAt, at, text.length);
+      // Read as signed, so that "cannot lend" (all ones) stays a small integer.
+      this.scheme = ints[lendsWord];
+      this.host = ints[lendsWord + 1];
+      this.directory = ints[lendsWord + 2];
       this.text = text;
       this.kind = kind;
-      this.forget();
-      write(text, this.at + BASE_SIZE);
-      wasm.absoluteURLPrepareBase(this.at, this.at + BASE_SIZE, text.length);
+      this.kept0 = this.kept1 = -1;
+      this.prefix0 = this.prefix1 = "";
+      this.next = 0;
     }
 
-    release() {
-      if (this.at !== 0) wasm.free(this.at);
-      this.at = 0;
-      this.capacity = 0;
-      this.text = null;
-    }
-
-    // The status of the plan for `reference`, left in `plan`.
-    plan(reference) {
-      if (kindOf(reference) !== this.kind) {
-        throw new TypeError(`the reference must be a ${this.kind === "string" ? "string" : "Uint8Array"}, as the base is, not ${describe(reference)}`);
-      }
-      const length = reference.length;
+    // The answer for `reference`, of the base's kind: the plan from its head,
+    // which crosses as the call's arguments, four units to a word (the first
+    // in the low byte), so that no unit is stored into module memory one at
+    // a time; the plan comes back as kept * 16 + skipped, or minus its status.
+    answer(reference, fallback) {
+      const r = reference;
+      const length = r.length;
+      let c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11;
       if (this.kind === "string") {
-        // The head of a string crosses as the call's arguments, four code
-        // units to a word (the first in the low byte), so that no unit is
-        // stored into module memory one at a time.
-        const r = reference;
-        let c0 = length > 0 ? r.charCodeAt(0) : 0, c1 = length > 1 ? r.charCodeAt(1) : 0;
-        let c2 = length > 2 ? r.charCodeAt(2) : 0, c3 = length > 3 ? r.charCodeAt(3) : 0;
-        let c4 = length > 4 ? r.charCodeAt(4) : 0, c5 = length > 5 ? r.charCodeAt(5) : 0;
-        let c6 = length > 6 ? r.charCodeAt(6) : 0, c7 = length > 7 ? r.charCodeAt(7) : 0;
-        let c8 = length > 8 ? r.charCodeAt(8) : 0, c9 = length > 9 ? r.charCodeAt(9) : 0;
-        let c10 = length > 10 ? r.charCodeAt(10) : 0, c11 = length > 11 ? r.charCodeAt(11) : 0;
+        if (typeof r !== "string") throw otherKind(this.kind, r);
+        c0 = length > 0 ? r.charCodeAt(0) : 0; c1 = length > 1 ? r.charCodeAt(1) : 0;
+        c2 = length > 2 ? r.charCodeAt(2) : 0; c3 = length > 3 ? r.charCodeAt(3) : 0;
+        c4 = length > 4 ? r.charCodeAt(4) : 0; c5 = length > 5 ? r.charCodeAt(5) : 0;
+        c6 = length > 6 ? r.charCodeAt(6) : 0; c7 = length > 7 ? r.charCodeAt(7) : 0;
+        c8 = length > 8 ? r.charCodeAt(8) : 0; c9 = length > 9 ? r.charCodeAt(9) : 0;
+        c10 = length > 10 ? r.charCodeAt(10) : 0; c11 = length > 11 ? r.charCodeAt(11) : 0;
         if ((c0 | c1 | c2 | c3 | c4 | c5 | c6 | c7 | c8 | c9 | c10 | c11) >= 0x80) {
           c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
           c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
         }
-        const status = wasm.absoluteURLPlanPreparedHead(this.at, c0 | c1 << 8 | c2 << 16 | c3 << 24,
-          c4 | c5 << 8 | c6 << 16 | c7 << 24, c8 | c9 << 8 | c10 << 16 | c11 << 24, length, plan);
-        if (status !== UNSETTLED) return status;
-        const at = room(length);
-        write(reference, at);
-        return wasm.absoluteURLPlanPrepared(this.at, at, length, plan, plan + 4);
+      } else {
+        if (!(r instanceof Uint8Array)) throw otherKind(this.kind, r);
+        c0 = length > 0 ? r[0] : 0; c1 = length > 1 ? r[1] : 0; c2 = length > 2 ? r[2] : 0;
+        c3 = length > 3 ? r[3] : 0; c4 = length > 4 ? r[4] : 0; c5 = length > 5 ? r[5] : 0;
+        c6 = length > 6 ? r[6] : 0; c7 = length > 7 ? r[7] : 0; c8 = length > 8 ? r[8] : 0;
+        c9 = length > 9 ? r[9] : 0; c10 = length > 10 ? r[10] : 0; c11 = length > 11 ? r[11] : 0;
       }
+      const plan = wasm.absoluteURLPlanLentHead(this.scheme, this.host, this.directory,
+        c0 | c1 << 8 | c2 << 16 | c3 << 24, c4 | c5 << 8 | c6 << 16 | c7 << 24,
+        c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
+      if (plan >= 0) return this.joined(plan >>> 4, r, plan & 15);
+      if (plan !== -UNSETTLED) return failure(-plan, r, fallback);
+      return this.answerWhole(r, fallback);
+    }
+
+    // What this base lends, put where the library's own plan forms read it.
+    lend() {
+      ints[lendsWord] = this.scheme;
+      ints[lendsWord + 1] = this.host;
+      ints[lendsWord + 2] = this.directory;
+    }
+
+    // The answer for a reference that its head did not settle: its whole image.
+    answerWhole(reference, fallback) {
+      const length = reference.length;
       const at = room(length);
-      if (length > HEAD) {
-        writeHead(reference, HEAD, at);
-        const status = wasm.absoluteURLPlanPreparedPrefix(this.at, at, HEAD, length, plan, plan + 4);
-        if (status !== UNSETTLED) return status;
-      }
       write(reference, at);
-      return wasm.absoluteURLPlanPrepared(this.at, at, length, plan, plan + 4);
-    }
-
-    // The answer of the plan in `plan`: `kept` units of the base, then the
-    // reference from `skipped`; or the failure.
-    answer(status, reference, fallback) {
+      this.lend();
+      const status = wasm.absoluteURLPlanLent(lendsAt, at, length, planAt, planAt + 4);
       if (status !== OK) return failure(status, reference, fallback);
-      const kept = words[keptWord];
-      const skipped = words[skippedWord];
+      return this.joined(words[keptWord], reference, words[skippedWord]);
+    }
+
+    // `kept` units of the base, then the reference from `skipped`.
+    joined(kept, reference, skipped) {
       if (this.kind !== "string") return joinBytes(this.text, kept, reference, skipped);
-      return this.joined(kept, reference, skipped);
+      return skipped === 0 ? this.prefix(kept) + reference : this.prefix(kept) + reference.slice(skipped);
     }
 
-    // The prefixes of the base last joined, four of them, as a base lends
-    // few: its scheme, its host, its directory, itself, or nothing.
-    forget() {
-      this.kept0 = this.kept1 = this.kept2 = this.kept3 = -1;
-      this.prefix0 = this.prefix1 = this.prefix2 = this.prefix3 = "";
-      this.next = 0;
-    }
-
+    // The two prefixes of the base last joined: a page's links mostly take
+    // its directory or its host.
     prefix(kept) {
       if (kept === this.kept0) return this.prefix0;
       if (kept === this.kept1) return this.prefix1;
-      if (kept === this.kept2) return this.prefix2;
-      if (kept === this.kept3) return this.prefix3;
       const prefix = this.text.slice(0, kept);
-      switch (this.next) {
-        case 0: this.kept0 = kept; this.prefix0 = prefix; break;
-        case 1: this.kept1 = kept; this.prefix1 = prefix; break;
-        case 2: this.kept2 = kept; this.prefix2 = prefix; break;
-        default: this.kept3 = kept; this.prefix3 = prefix; break;
+      if (this.next === 0) {
+        this.kept0 = kept;
+        this.prefix0 = prefix;
+        this.next = 1;
+      } else {
+        this.kept1 = kept;
+        this.prefix1 = prefix;
+        this.next = 0;
       }
-      this.next = (this.next + 1) & 3;
       return prefix;
-    }
-
-    // `kept` units of the string base, then the reference from `skipped`.
-    joined(kept, reference, skipped) {
-      return skipped === 0 ? this.prefix(kept) + reference : this.prefix(kept) + reference.slice(skipped);
     }
 
     // The answers of `list` into `answers`, in order. String references go
@@ -339,7 +338,7 @@ export function createApi(wasm) {
         }
         if (end - i < RUN_LEAST) {
           const reference = list[i];
-          answers[i] = this.answer(this.plan(reference), reference, fallback);
+          answers[i] = this.answer(reference, fallback);
           i++;
           continue;
         }
@@ -353,7 +352,8 @@ export function createApi(wasm) {
         if (encoder.encodeInto(text, bytes.subarray(textAt, textAt + total)).read !== total) {
           write(text, textAt); // a unit past ASCII: the image, unit by unit
         }
-        wasm.absoluteURLPlanPreparedMany(this.at, textAt, lengthsAt, n, plansAt);
+        this.lend();
+        wasm.absoluteURLPlanLentMany(lendsAt, textAt, lengthsAt, n, plansAt);
         for (let k = 0, w = plansAt >>> 2; k < n; k++, w += 3) {
           const reference = list[i + k];
           const status = words[w];
@@ -365,90 +365,74 @@ export function createApi(wasm) {
     }
   }
 
-  // One-shot calls with a string base prepare it into this one slot, which
-  // the next base overwrites: a page's links, asked in a row, prepare it
-  // once, and no calling pattern leaves anything behind.
-  const oneShot = new Slot();
+  // One-shot calls with a string base take it into this one Lent, which the
+  // next base overwrites: a page's links, asked in a row, take it once, and
+  // no calling pattern leaves anything behind. Bytes, which their owner may
+  // change between calls, are taken at every call.
+  const oneShot = new Lent("", "string");
+  const wrongPair = (reference, base) => new TypeError(
+    `the reference and the base must be both strings or both Uint8Array, not ${describe(reference)} and ${describe(base)}`);
 
   /** Resolves `reference` against `base`: both strings or both Uint8Array. */
   function resolve(reference, base, options) {
-    const fallback = fallbackOf(options);
-    const kind = kindOf(reference);
-    if (kind === null || kind !== kindOf(base)) {
-      throw new TypeError(
-        `the reference and the base must be both strings or both Uint8Array, not ${describe(reference)} and ${describe(base)}`);
+    const fallback = options === undefined ? false : fallbackOf(options);
+    if (typeof base === "string") {
+      if (typeof reference !== "string") throw wrongPair(reference, base);
+      if (base !== oneShot.text) oneShot.load(base, "string");
+      return oneShot.answer(reference, fallback);
     }
-    if (kind === "string") {
-      if (base !== oneShot.text) oneShot.load(base, kind);
-      return oneShot.answer(oneShot.plan(reference), reference, fallback);
-    }
-    const at = room(reference.length + base.length);
-    write(reference, at);
-    write(base, at + reference.length);
-    const status = wasm.absoluteURLPlan(at, reference.length, at + reference.length, base.length,
-      plan, plan + 4);
-    if (status !== OK) return failure(status, reference, fallback);
-    return joinBytes(base, words[keptWord], reference, words[skippedWord]);
+    if (!(base instanceof Uint8Array) || !(reference instanceof Uint8Array)) throw wrongPair(reference, base);
+    return new Lent(base, "bytes").answer(reference, fallback);
   }
-
-  // The module memory of a Base that is not freed goes back when the Base is
-  // collected; a long-lived program that makes many calls free() instead.
-  const registry = typeof FinalizationRegistry === "function"
-    ? new FinalizationRegistry((slot) => slot.release())
-    : null;
 
   const freed = () => new TypeError("this Base has been freed; make another");
 
   /** A base prepared once for many references; immutable. */
   class Base {
-    #slot;
+    #lent;
 
     constructor(text) {
-      const kind = kindOf(text);
-      if (kind === null) throw new TypeError(`a base must be a string or a Uint8Array, not ${describe(text)}`);
-      const slot = new Slot();
-      slot.load(kind === "string" ? text : copyOf(text), kind);
-      this.#slot = slot;
-      if (registry !== null) registry.register(this, slot, this);
+      if (typeof text === "string") this.#lent = new Lent(text, "string");
+      else if (text instanceof Uint8Array) this.#lent = new Lent(copyOf(text), "bytes");
+      else throw new TypeError(`a base must be a string or a Uint8Array, not ${describe(text)}`);
     }
 
     /** The base's text: the string, or a copy of its bytes. */
     get text() {
-      const slot = this.#slot;
-      if (slot === null) throw freed();
-      return slot.kind === "string" ? slot.text : copyOf(slot.text);
+      const lent = this.#lent;
+      if (lent === null) throw freed();
+      return lent.kind === "string" ? lent.text : copyOf(lent.text);
     }
 
     /** Resolves `reference` against this base. */
     resolve(reference, options) {
-      const fallback = fallbackOf(options);
-      const slot = this.#slot;
-      if (slot === null) throw freed();
-      return slot.answer(slot.plan(reference), reference, fallback);
+      const fallback = options === undefined ? false : fallbackOf(options);
+      const lent = this.#lent;
+      if (lent === null) throw freed();
+      return lent.answer(reference, fallback);
     }
 
     /** Resolves every reference of an iterable, in order, into an array. */
     resolveMany(references, options) {
-      const fallback = fallbackOf(options);
-      const slot = this.#slot;
-      if (slot === null) throw freed();
+      const fallback = options === undefined ? false : fallbackOf(options);
+      const lent = this.#lent;
+      if (lent === null) throw freed();
       if (references === null || references === undefined ||
           typeof references[Symbol.iterator] !== "function") {
         throw new TypeError(`resolveMany takes an iterable of references, not ${describe(references)}`);
       }
       const list = Array.isArray(references) ? references : Array.from(references);
       const answers = new Array(list.length);
-      slot.answerMany(list, answers, fallback);
+      lent.answerMany(list, answers, fallback);
       return answers;
     }
 
-    /** Gives the base's module memory back now; a second call does nothing. */
+    /**
+     * Lets the Base go: it holds no module memory, so nothing is given back;
+     * its use afterwards is a TypeError, and a second call does nothing.
+     */
     free() {
-      const slot = this.#slot;
-      if (slot === null) return;
-      this.#slot = null;
-      if (registry !== null) registry.unregister(this);
-      slot.release();
+      this.#lent = null;
     }
   }
   if (typeof Symbol.dispose === "symbol") {

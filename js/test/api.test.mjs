@@ -303,9 +303,9 @@ test("the module's layout and statuses are the header's", () => {
   assert.deepEqual(
     [wasm.absoluteURLStatusOk(), wasm.absoluteURLStatusNoScheme(), wasm.absoluteURLStatusNoHost(), wasm.absoluteURLStatusUnsettled()],
     ["OK", "NO_SCHEME", "NO_HOST", "UNSETTLED"].map(status));
-  // Every member of a prepared base is a pointer or a size_t: 4 bytes each on wasm32.
-  const members = header.match(/typedef struct absoluteURLBase \{([^}]*)\}/)[1].match(/;/g).length;
-  assert.equal(wasm.absoluteURLBaseSize(), 4 * members);
+  // Every member of what a base lends is a size_t: 4 bytes each on wasm32.
+  const members = header.match(/typedef struct absoluteURLLends \{([^}]*)\}/)[1].match(/;/g).length;
+  assert.equal(wasm.absoluteURLLendsSize(), 4 * members);
   const bound = (name) => Number(header.match(new RegExp(`#define ABSOLUTE_URL_MESSAGE_${name} (\\d+)`))[1]);
   assert.deepEqual([wasm.absoluteURLMessageShown(), wasm.absoluteURLMessageSize()], [bound("SHOWN"), bound("SIZE")]);
 });
