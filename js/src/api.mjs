@@ -94,16 +94,23 @@ export function createApi(wasm) {
   // What a base lends is three words, which the layer keeps and hands back.
   if (wasm.absoluteURLLendsSize() !== 12) throw new Error("absolute_url: what a base lends is not three words");
 
+  // The room for the inputs, grown as needed and reused by every call; as a
+  // view too, for the engine's encoder.
+  let scratch = 0;
+  let scratchSize = 0;
+  let scratchView = null;
   let bytes = new Uint8Array(wasm.memory.buffer);
   let words = new Uint32Array(wasm.memory.buffer);
   let ints = new Int32Array(wasm.memory.buffer);
 
-  // Views of the module's memory, made again once it has grown.
+  // Views of the module's memory, made again once it has grown, which only
+  // the module's malloc does (through `allocate`).
   const fresh = () => {
     if (bytes.buffer !== wasm.memory.buffer) {
       bytes = new Uint8Array(wasm.memory.buffer);
       words = new Uint32Array(wasm.memory.buffer);
       ints = new Int32Array(wasm.memory.buffer);
+      if (scratchView !== null) scratchView = bytes.subarray(scratch, scratch + scratchSize);
     }
   };
 
@@ -114,15 +121,12 @@ export function createApi(wasm) {
     return at;
   };
 
-  // Three words for what a base lends, two for a plan's answers, then room
-  // for the inputs, grown as needed and reused by every call.
+  // Three words for what a base lends, two for a plan's answers.
   const lendsAt = allocate(20);
   const lendsWord = lendsAt >>> 2;
   const planAt = lendsAt + 12;
   const keptWord = lendsWord + 3;
   const skippedWord = lendsWord + 4;
-  let scratch = 0;
-  let scratchSize = 0;
   const room = (size) => {
     if (size > scratchSize) {
       const grown = Math.max(size, 2 * scratchSize, 256);
@@ -131,14 +135,15 @@ export function createApi(wasm) {
       scratchSize = 0;
       scratch = allocate(grown);
       scratchSize = grown;
+      scratchView = bytes.subarray(scratch, scratch + scratchSize);
     }
     return scratch;
   };
 
   const image = (unit) => (unit < 0x80 ? unit : 0x80); // a code unit's byte in the image
 
-  // Writes the image of `value` (a string's, or the bytes) at `at`; strings
-  // through a loop, which the JIT makes cheaper than a call out.
+  // Writes the image of `value` (a string's, or the bytes) at `at`; a short
+  // string through a loop, which the JIT makes cheaper than a call out.
   const write = (value, at) => {
     if (typeof value === "string") {
       for (let i = 0, count = value.length; i < count; i++) {
@@ -147,6 +152,22 @@ export function createApi(wasm) {
     } else {
       bytes.set(value, at);
     }
+  };
+
+  // Writes the image of `text` at the start of the room that `room` made:
+  // a longer string through the engine's encoder, whose UTF-8 is the image
+  // when every unit is ASCII (it then reads and writes as many as there are).
+  const IMAGE_LOOP = 24;
+  const writeRoom = (text) => {
+    const count = text.length;
+    const at = room(count);
+    if (typeof text !== "string" || count < IMAGE_LOOP) {
+      write(text, at);
+    } else {
+      const { read, written } = encoder.encodeInto(text, scratchView);
+      if (read !== count || written !== count) write(text, at);
+    }
+    return at;
   };
 
   const joinBytes = (base, kept, reference, skipped) => {
@@ -226,9 +247,7 @@ export function createApi(wasm) {
 
     // Takes `text` of `kind`, and what it lends, from the module.
     load(text, kind) {
-      const at = room(text.length);
-      write(text, at);
-      wasm.absoluteURLPrepareLends(lendsAt, at, text.length);
+      wasm.absoluteURLPrepareLends(lendsAt, writeRoom(text), text.length);
       // Read as signed, so that "cannot lend" (all ones) stays a small integer.
       this.scheme = ints[lendsWord];
       this.host = ints[lendsWord + 1];
@@ -285,8 +304,7 @@ export function createApi(wasm) {
     // The answer for a reference that its head did not settle: its whole image.
     answerWhole(reference, fallback) {
       const length = reference.length;
-      const at = room(length);
-      write(reference, at);
+      const at = writeRoom(reference);
       this.lend();
       const status = wasm.absoluteURLPlanLent(lendsAt, at, length, planAt, planAt + 4);
       if (status !== OK) return failure(status, reference, fallback);
@@ -321,39 +339,44 @@ export function createApi(wasm) {
     // over in runs, laid end to end in one crossing (their text encoded by
     // the engine, which is an image when every unit is ASCII) and planned in
     // one call; any other reference, or one too long for a run, goes alone,
-    // in its turn, so that errors come in the order they would one by one.
+    // in its turn, so that errors come in the order they would one by one;
+    // so do the references of a run too short to pay for its crossing.
     answerMany(list, answers, fallback) {
       const count = list.length;
       let i = 0;
+      if (count < RUN_LEAST) {
+        for (; i < count; i++) answers[i] = this.answer(list[i], fallback);
+        return;
+      }
       while (i < count) {
         let end = i;
         let total = 0;
+        let text = "";
         if (this.kind === "string") {
           while (end < count && end - i < RUN) {
             const reference = list[end];
             if (typeof reference !== "string" || total + reference.length > RUN_TEXT) break;
             total += reference.length;
+            text += reference; // a rope, made flat as it is encoded
             end++;
           }
         }
         if (end - i < RUN_LEAST) {
-          const reference = list[i];
-          answers[i] = this.answer(reference, fallback);
-          i++;
+          // Those, and the reference that ended them, one by one.
+          const last = end < count ? end + 1 : end;
+          for (; i < last; i++) answers[i] = this.answer(list[i], fallback);
           continue;
         }
         const n = end - i;
-        // The plans' words, then the lengths, then the text.
-        const plansAt = room(16 * n + total);
-        const lengthsAt = plansAt + 12 * n;
-        const textAt = lengthsAt + 4 * n;
-        const text = i === 0 && end === count ? list.join("") : list.slice(i, end).join("");
-        for (let k = 0; k < n; k++) words[(lengthsAt >>> 2) + k] = list[i + k].length;
-        if (encoder.encodeInto(text, bytes.subarray(textAt, textAt + total)).read !== total) {
-          write(text, textAt); // a unit past ASCII: the image, unit by unit
-        }
+        // The text, then the lengths, then the plans' words.
+        const textAt = room(total + 4 + 16 * n);
+        const lengthsWord = (textAt + total + 3) >>> 2;
+        const plansAt = (lengthsWord + n) << 2;
+        const { read, written } = encoder.encodeInto(text, scratchView);
+        if (read !== total || written !== total) write(text, textAt); // a unit past ASCII: the image, unit by unit
+        for (let k = 0; k < n; k++) words[lengthsWord + k] = list[i + k].length;
         this.lend();
-        wasm.absoluteURLPlanLentMany(lendsAt, textAt, lengthsAt, n, plansAt);
+        wasm.absoluteURLPlanLentMany(lendsAt, textAt, lengthsWord << 2, n, plansAt);
         for (let k = 0, w = plansAt >>> 2; k < n; k++, w += 3) {
           const reference = list[i + k];
           const status = words[w];
