@@ -87,6 +87,8 @@ export function measureSet(pkg, { base, references }, rounds, now, perPage = ref
     ["new URL(ref, base).href", () => { for (const r of references) sink += read(whatwg(r, base) ?? "?"); }, n],
     ["resolve", () => { for (const r of references) sink += read(pkg.resolve(r, base)); }, n],
     ["Base.resolve", () => { for (const r of references) sink += read(prepared.resolve(r)); }, n],
+    // Answers taken as an array: one-shot calls collected, then the batch.
+    ["resolve, into an array", () => { for (const a of references.map((r) => pkg.resolve(r, base))) sink += read(a); }, n],
     ["Base.resolveMany", () => { for (const a of prepared.resolveMany(references)) sink += read(a); }, n],
     // The least a splice in JavaScript does: the answer joined from its two
     // parts, already known, and read.
@@ -95,6 +97,10 @@ export function measureSet(pkg, { base, references }, rounds, now, perPage = ref
     [`resolve${perPageNote}`, () => {
       const pageBase = nextPage();
       for (const r of links) sink += read(pkg.resolve(r, pageBase));
+    }, links.length],
+    [`resolve, into an array${perPageNote}`, () => {
+      const pageBase = nextPage();
+      for (const a of links.map((r) => pkg.resolve(r, pageBase))) sink += read(a);
     }, links.length],
     [`Base.resolve${perPageNote}`, () => {
       const pageBase = new pkg.Base(nextPage());
@@ -118,11 +124,11 @@ export function tableLines(name, { rows, differing }, count, extra = []) {
   return [...rows, ...extra].map(({ contender, ns }) => {
     const note = contender.startsWith("new URL") ? `   ${differing} of ${count} answers differ` : "";
     const ratio = contender === BASE_ALONE ? "" : (urlNs / ns).toFixed(1);
-    return `${name.padEnd(15)}${contender.padEnd(44)}${ns.toFixed(1).padStart(9)}${ratio.padStart(11)}${note}`;
+    return `${name.padEnd(15)}${contender.padEnd(52)}${ns.toFixed(1).padStart(9)}${ratio.padStart(11)}${note}`;
   });
 }
 
-export const HEADER = `${"links".padEnd(15)}${"contender".padEnd(44)}${"ns/ref".padStart(9)}${"x new URL".padStart(11)}`;
+export const HEADER = `${"links".padEnd(15)}${"contender".padEnd(52)}${"ns/ref".padStart(9)}${"x new URL".padStart(11)}`;
 export const SETS = ["realistic", "documentation"];
 // The links of a page in each set's "base per page" rows.
 export const PER_PAGE = { realistic: 7, documentation: 87 };

@@ -29,6 +29,12 @@
 const RUN = 4096;
 const RUN_LEAST = 16; // fewer go one by one: a run's crossing costs more
 const RUN_TEXT = 65536;
+// The length from which the engine's encoder writes a string's image faster
+// than a loop does: node's is a cheap call; a browser's costs about as much
+// as the loop over 300 units.
+const IN_NODE = typeof process === "object" && process !== null && typeof process.versions === "object" &&
+  process.versions !== null && typeof process.versions.node === "string";
+const ENCODER_LEAST = IN_NODE ? 24 : 320;
 
 /** The error for a reference that the base cannot serve: the module's message, the whole reference. */
 export class AbsoluteURLError extends Error {
@@ -142,32 +148,39 @@ export function createApi(wasm) {
 
   const image = (unit) => (unit < 0x80 ? unit : 0x80); // a code unit's byte in the image
 
-  // Writes the image of `value` (a string's, or the bytes) at `at`; a short
-  // string through a loop, which the JIT makes cheaper than a call out.
+  // Writes the image of `value` (a string's, or the bytes) at `at`: a
+  // string four units to a word where `at` allows, which the JIT makes
+  // cheaper than a call out.
   const write = (value, at) => {
-    if (typeof value === "string") {
-      for (let i = 0, count = value.length; i < count; i++) {
-        bytes[at + i] = image(value.charCodeAt(i));
-      }
-    } else {
+    if (typeof value !== "string") {
       bytes.set(value, at);
+      return;
     }
+    const count = value.length;
+    let i = 0;
+    if ((at & 3) === 0) {
+      for (let w = at >>> 2; i + 4 <= count; i += 4, w++) {
+        let c0 = value.charCodeAt(i), c1 = value.charCodeAt(i + 1);
+        let c2 = value.charCodeAt(i + 2), c3 = value.charCodeAt(i + 3);
+        if ((c0 | c1 | c2 | c3) >= 0x80) { c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); }
+        words[w] = c0 | c1 << 8 | c2 << 16 | c3 << 24;
+      }
+    }
+    for (; i < count; i++) bytes[at + i] = image(value.charCodeAt(i));
   };
 
-  // Writes the image of `text` at the start of the room that `room` made:
-  // a longer string through the engine's encoder, whose UTF-8 is the image
-  // when every unit is ASCII (it then reads and writes as many as there are).
-  const IMAGE_LOOP = 24;
+  // Writes the image of `text` at the start of the room that `room` made,
+  // which has room for it: a longer string through the engine's encoder,
+  // whose UTF-8 is the image when every unit is ASCII (it then reads and
+  // writes as many units as there are).
   const writeRoom = (text) => {
     const count = text.length;
-    const at = room(count);
-    if (typeof text !== "string" || count < IMAGE_LOOP) {
-      write(text, at);
+    if (typeof text !== "string" || count < ENCODER_LEAST) {
+      write(text, scratch);
     } else {
       const { read, written } = encoder.encodeInto(text, scratchView);
-      if (read !== count || written !== count) write(text, at);
+      if (read !== count || written !== count) write(text, scratch);
     }
-    return at;
   };
 
   const joinBytes = (base, kept, reference, skipped) => {
@@ -238,8 +251,8 @@ export function createApi(wasm) {
   // A base as the layer keeps it, in JavaScript alone: its text (a string,
   // or bytes that are its own) and what it lends, three words that the
   // module found once and is handed back with each reference. It holds no
-  // module memory, so there is nothing to give back. The last prefixes of a
-  // string base joined are kept for the next answers.
+  // module memory, so there is nothing to give back. The prefixes of a
+  // string base that answers take are kept for the next ones.
   class Lent {
     constructor(text, kind) {
       this.load(text, kind);
@@ -247,16 +260,16 @@ export function createApi(wasm) {
 
     // Takes `text` of `kind`, and what it lends, from the module.
     load(text, kind) {
-      wasm.absoluteURLPrepareLends(lendsAt, writeRoom(text), text.length);
+      const at = room(text.length);
+      writeRoom(text);
+      wasm.absoluteURLPrepareLends(lendsAt, at, text.length);
       // Read as signed, so that "cannot lend" (all ones) stays a small integer.
       this.scheme = ints[lendsWord];
       this.host = ints[lendsWord + 1];
       this.directory = ints[lendsWord + 2];
       this.text = text;
       this.kind = kind;
-      this.kept0 = this.kept1 = -1;
-      this.prefix0 = this.prefix1 = "";
-      this.next = 0;
+      this.schemePrefix = this.hostPrefix = this.directoryPrefix = null;
     }
 
     // The answer for `reference`, of the base's kind: the plan from its head,
@@ -264,34 +277,54 @@ export function createApi(wasm) {
     // in the low byte), so that no unit is stored into module memory one at
     // a time; the plan comes back as kept * 16 + skipped, or minus its status.
     answer(reference, fallback) {
-      const r = reference;
-      const length = r.length;
-      let c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11;
       if (this.kind === "string") {
-        if (typeof r !== "string") throw otherKind(this.kind, r);
-        c0 = length > 0 ? r.charCodeAt(0) : 0; c1 = length > 1 ? r.charCodeAt(1) : 0;
-        c2 = length > 2 ? r.charCodeAt(2) : 0; c3 = length > 3 ? r.charCodeAt(3) : 0;
-        c4 = length > 4 ? r.charCodeAt(4) : 0; c5 = length > 5 ? r.charCodeAt(5) : 0;
-        c6 = length > 6 ? r.charCodeAt(6) : 0; c7 = length > 7 ? r.charCodeAt(7) : 0;
-        c8 = length > 8 ? r.charCodeAt(8) : 0; c9 = length > 9 ? r.charCodeAt(9) : 0;
-        c10 = length > 10 ? r.charCodeAt(10) : 0; c11 = length > 11 ? r.charCodeAt(11) : 0;
-        if ((c0 | c1 | c2 | c3 | c4 | c5 | c6 | c7 | c8 | c9 | c10 | c11) >= 0x80) {
-          c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
-          c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
-        }
-      } else {
-        if (!(r instanceof Uint8Array)) throw otherKind(this.kind, r);
-        c0 = length > 0 ? r[0] : 0; c1 = length > 1 ? r[1] : 0; c2 = length > 2 ? r[2] : 0;
-        c3 = length > 3 ? r[3] : 0; c4 = length > 4 ? r[4] : 0; c5 = length > 5 ? r[5] : 0;
-        c6 = length > 6 ? r[6] : 0; c7 = length > 7 ? r[7] : 0; c8 = length > 8 ? r[8] : 0;
-        c9 = length > 9 ? r[9] : 0; c10 = length > 10 ? r[10] : 0; c11 = length > 11 ? r[11] : 0;
+        if (typeof reference !== "string") throw otherKind(this.kind, reference);
+        return this.answerString(reference, fallback);
+      }
+      if (!(reference instanceof Uint8Array)) throw otherKind(this.kind, reference);
+      return this.answerBytes(reference, fallback);
+    }
+
+    answerString(r, fallback) {
+      const length = r.length;
+      let c0 = length > 0 ? r.charCodeAt(0) : 0, c1 = length > 1 ? r.charCodeAt(1) : 0;
+      let c2 = length > 2 ? r.charCodeAt(2) : 0, c3 = length > 3 ? r.charCodeAt(3) : 0;
+      let c4 = length > 4 ? r.charCodeAt(4) : 0, c5 = length > 5 ? r.charCodeAt(5) : 0;
+      let c6 = length > 6 ? r.charCodeAt(6) : 0, c7 = length > 7 ? r.charCodeAt(7) : 0;
+      let c8 = length > 8 ? r.charCodeAt(8) : 0, c9 = length > 9 ? r.charCodeAt(9) : 0;
+      let c10 = length > 10 ? r.charCodeAt(10) : 0, c11 = length > 11 ? r.charCodeAt(11) : 0;
+      if ((c0 | c1 | c2 | c3 | c4 | c5 | c6 | c7 | c8 | c9 | c10 | c11) >= 0x80) {
+        c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
+        c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
       }
       const plan = wasm.absoluteURLPlanLentHead(this.scheme, this.host, this.directory,
         c0 | c1 << 8 | c2 << 16 | c3 << 24, c4 | c5 << 8 | c6 << 16 | c7 << 24,
         c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
-      if (plan >= 0) return this.joined(plan >>> 4, r, plan & 15);
-      if (plan !== -UNSETTLED) return failure(-plan, r, fallback);
-      return this.answerWhole(r, fallback);
+      if (plan < 0) return this.unplanned(plan, r, fallback);
+      const kept = plan >>> 4;
+      const skipped = plan & 15;
+      const rest = skipped === 0 ? r : r.slice(skipped);
+      return kept === 0 ? rest : this.prefix(kept) + rest;
+    }
+
+    answerBytes(r, fallback) {
+      const length = r.length;
+      const c0 = length > 0 ? r[0] : 0, c1 = length > 1 ? r[1] : 0, c2 = length > 2 ? r[2] : 0;
+      const c3 = length > 3 ? r[3] : 0, c4 = length > 4 ? r[4] : 0, c5 = length > 5 ? r[5] : 0;
+      const c6 = length > 6 ? r[6] : 0, c7 = length > 7 ? r[7] : 0, c8 = length > 8 ? r[8] : 0;
+      const c9 = length > 9 ? r[9] : 0, c10 = length > 10 ? r[10] : 0, c11 = length > 11 ? r[11] : 0;
+      const plan = wasm.absoluteURLPlanLentHead(this.scheme, this.host, this.directory,
+        c0 | c1 << 8 | c2 << 16 | c3 << 24, c4 | c5 << 8 | c6 << 16 | c7 << 24,
+        c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
+      if (plan < 0) return this.unplanned(plan, r, fallback);
+      return joinBytes(this.text, plan >>> 4, r, plan & 15);
+    }
+
+    // A plan from the head that is no answer: the failure, or the plan from
+    // the whole reference where the head did not settle it.
+    unplanned(plan, reference, fallback) {
+      if (plan !== -UNSETTLED) return failure(-plan, reference, fallback);
+      return this.answerWhole(reference, fallback);
     }
 
     // What this base lends, put where the library's own plan forms read it.
@@ -304,7 +337,8 @@ export function createApi(wasm) {
     // The answer for a reference that its head did not settle: its whole image.
     answerWhole(reference, fallback) {
       const length = reference.length;
-      const at = writeRoom(reference);
+      const at = room(length);
+      writeRoom(reference);
       this.lend();
       const status = wasm.absoluteURLPlanLent(lendsAt, at, length, planAt, planAt + 4);
       if (status !== OK) return failure(status, reference, fallback);
@@ -314,25 +348,17 @@ export function createApi(wasm) {
     // `kept` units of the base, then the reference from `skipped`.
     joined(kept, reference, skipped) {
       if (this.kind !== "string") return joinBytes(this.text, kept, reference, skipped);
-      return skipped === 0 ? this.prefix(kept) + reference : this.prefix(kept) + reference.slice(skipped);
+      const rest = skipped === 0 ? reference : reference.slice(skipped);
+      return kept === 0 ? rest : this.prefix(kept) + rest;
     }
 
-    // The two prefixes of the base last joined: a page's links mostly take
-    // its directory or its host.
+    // The prefix of the base `kept` units long, each that it lends sliced
+    // once: a base lends at most three.
     prefix(kept) {
-      if (kept === this.kept0) return this.prefix0;
-      if (kept === this.kept1) return this.prefix1;
-      const prefix = this.text.slice(0, kept);
-      if (this.next === 0) {
-        this.kept0 = kept;
-        this.prefix0 = prefix;
-        this.next = 1;
-      } else {
-        this.kept1 = kept;
-        this.prefix1 = prefix;
-        this.next = 0;
-      }
-      return prefix;
+      if (kept === this.directory) return this.directoryPrefix ?? (this.directoryPrefix = this.text.slice(0, kept));
+      if (kept === this.host) return this.hostPrefix ?? (this.hostPrefix = this.text.slice(0, kept));
+      if (kept === this.scheme) return this.schemePrefix ?? (this.schemePrefix = this.text.slice(0, kept));
+      return this.text.slice(0, kept);
     }
 
     // The answers of `list` into `answers`, in order. String references go
@@ -351,13 +377,11 @@ export function createApi(wasm) {
       while (i < count) {
         let end = i;
         let total = 0;
-        let text = "";
         if (this.kind === "string") {
           while (end < count && end - i < RUN) {
             const reference = list[end];
             if (typeof reference !== "string" || total + reference.length > RUN_TEXT) break;
             total += reference.length;
-            text += reference; // a rope, made flat as it is encoded
             end++;
           }
         }
@@ -372,8 +396,15 @@ export function createApi(wasm) {
         const textAt = room(total + 4 + 16 * n);
         const lengthsWord = (textAt + total + 3) >>> 2;
         const plansAt = (lengthsWord + n) << 2;
-        const { read, written } = encoder.encodeInto(text, scratchView);
-        if (read !== total || written !== total) write(text, textAt); // a unit past ASCII: the image, unit by unit
+        // The encoder takes a rope, made flat as it is encoded; the loop
+        // reads a flat string's units fastest.
+        let text = "";
+        if (total >= ENCODER_LEAST) {
+          for (let k = i; k < end; k++) text += list[k];
+        } else {
+          text = i === 0 && end === count ? list.join("") : list.slice(i, end).join("");
+        }
+        writeRoom(text);
         for (let k = 0; k < n; k++) words[lengthsWord + k] = list[i + k].length;
         this.lend();
         wasm.absoluteURLPlanLentMany(lendsAt, textAt, lengthsWord << 2, n, plansAt);
@@ -402,7 +433,7 @@ export function createApi(wasm) {
     if (typeof base === "string") {
       if (typeof reference !== "string") throw wrongPair(reference, base);
       if (base !== oneShot.text) oneShot.load(base, "string");
-      return oneShot.answer(reference, fallback);
+      return oneShot.answerString(reference, fallback);
     }
     if (!(base instanceof Uint8Array) || !(reference instanceof Uint8Array)) throw wrongPair(reference, base);
     return new Lent(base, "bytes").answer(reference, fallback);
