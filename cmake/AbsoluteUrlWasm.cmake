@@ -43,6 +43,8 @@ target_compile_options(absolute_url_wasm_core INTERFACE -Oz -fno-exceptions -fno
 add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c js/wasm/plan.c)
 set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
 target_link_libraries(absolute_url_wasm PRIVATE absolute_url_wasm_core)
+target_compile_options(absolute_url_wasm PRIVATE -flto)
+target_link_options(absolute_url_wasm PRIVATE -flto)
 target_link_options(absolute_url_wasm PRIVATE -mexec-model=reactor -Wl,--strip-all
     -Wl,--gc-sections ${export_options})
 
