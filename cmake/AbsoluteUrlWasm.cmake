@@ -17,9 +17,8 @@ check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 # what it lends in JavaScript), so that the module stays under 16 KB. The
 # layout functions (js/wasm/layout.c) tell the layer the size of what a base
 # lends, the statuses and the message's bounds, so that it writes none of
-# them down itself; js/wasm/plan.c shapes the plan forms to the layer's
-# crossings (what a base lends and a reference's head as six words, the plan
-# in the answer).
+# them down itself; js/wasm/plan.c shapes a plan form to the layer's
+# crossings (a reference's head as three words, the plan in the answer).
 set(exports
     malloc free
     absoluteURLVersion absoluteURLMessage absoluteURLServes

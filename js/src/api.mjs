@@ -250,19 +250,24 @@ export function createApi(wasm) {
 
   // A base as the layer keeps it, in JavaScript alone: its text (a string,
   // or bytes that are its own) and what it lends, three words that the
-  // module found once and is handed back with each reference. It holds no
-  // module memory, so there is nothing to give back. The prefixes of a
-  // string base that answers take are kept for the next ones.
+  // module found once. It holds no module memory, so there is nothing to
+  // give back: what it lends is put in one place of module memory (lendsAt)
+  // when a reference is asked of it after another base's, and `lentNow` is
+  // the base whose lends are there. The prefixes of a string base that
+  // answers take are kept for the next ones.
+  let lentNow = null;
   class Lent {
     constructor(text, kind) {
       this.load(text, kind);
     }
 
-    // Takes `text` of `kind`, and what it lends, from the module.
+    // Takes `text` of `kind`, and what it lends, from the module, which
+    // leaves them at lendsAt.
     load(text, kind) {
       const at = room(text.length);
       writeRoom(text);
       wasm.absoluteURLPrepareLends(lendsAt, at, text.length);
+      lentNow = this;
       // Read as signed, so that "cannot lend" (all ones) stays a small integer.
       this.scheme = ints[lendsWord];
       this.host = ints[lendsWord + 1];
@@ -297,7 +302,8 @@ export function createApi(wasm) {
         c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
         c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
       }
-      const plan = wasm.absoluteURLPlanLentHead(this.scheme, this.host, this.directory,
+      if (lentNow !== this) this.lend();
+      const plan = wasm.absoluteURLPlanLentHead(lendsAt,
         c0 | c1 << 8 | c2 << 16 | c3 << 24, c4 | c5 << 8 | c6 << 16 | c7 << 24,
         c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
       if (plan < 0) return this.unplanned(plan, r, fallback);
@@ -313,9 +319,9 @@ export function createApi(wasm) {
       const c3 = length > 3 ? r[3] : 0, c4 = length > 4 ? r[4] : 0, c5 = length > 5 ? r[5] : 0;
       const c6 = length > 6 ? r[6] : 0, c7 = length > 7 ? r[7] : 0, c8 = length > 8 ? r[8] : 0;
       const c9 = length > 9 ? r[9] : 0, c10 = length > 10 ? r[10] : 0, c11 = length > 11 ? r[11] : 0;
-      const plan = wasm.absoluteURLPlanLentHead(this.scheme, this.host, this.directory,
-        c0 | c1 << 8 | c2 << 16 | c3 << 24, c4 | c5 << 8 | c6 << 16 | c7 << 24,
-        c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
+      if (lentNow !== this) this.lend();
+      const plan = wasm.absoluteURLPlanLentHead(lendsAt, c0 | c1 << 8 | c2 << 16 | c3 << 24,
+        c4 | c5 << 8 | c6 << 16 | c7 << 24, c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
       if (plan < 0) return this.unplanned(plan, r, fallback);
       return joinBytes(this.text, plan >>> 4, r, plan & 15);
     }
@@ -327,8 +333,9 @@ export function createApi(wasm) {
       return this.answerWhole(reference, fallback);
     }
 
-    // What this base lends, put where the library's own plan forms read it.
+    // What this base lends, put where the plan forms read it.
     lend() {
+      lentNow = this;
       ints[lendsWord] = this.scheme;
       ints[lendsWord + 1] = this.host;
       ints[lendsWord + 2] = this.directory;
