@@ -341,12 +341,12 @@ export function createApi(wasm) {
       ints[lendsWord + 2] = this.directory;
     }
 
-    // The answer for a reference that its head did not settle: its whole image.
+    // The answer for a reference that its head did not settle: its whole
+    // image, against what this base lends, which the head's plan put in place.
     answerWhole(reference, fallback) {
       const length = reference.length;
       const at = room(length);
       writeRoom(reference);
-      this.lend();
       const status = wasm.absoluteURLPlanLent(lendsAt, at, length, planAt, planAt + 4);
       if (status !== OK) return failure(status, reference, fallback);
       return this.joined(words[keptWord], reference, words[skippedWord]);
