@@ -254,43 +254,115 @@ export function createApi(wasm) {
   // give back: what it lends is put in one place of module memory (lendsAt)
   // when a reference is asked of it after another base's, and `lentNow` is
   // the base whose lends are there. The prefixes of a string base that
-  // answers take are kept for the next ones.
+  // answers take are kept for the next ones. Freed, its kind is null.
   let lentNow = null;
-  class Lent {
-    constructor(text, kind) {
-      this.load(text, kind);
+  const freed = () => new TypeError("this Base has been freed; make another");
+  // The one-shot calls, into Bases of their own (oneShot, bytesShot).
+  let answerOneShot, answerOneShotBytes;
+
+  /** A base prepared once for many references; immutable. */
+  class Base {
+    #text = null;
+    #kind = null;
+    #scheme = -1;
+    #host = -1;
+    #directory = -1;
+    #schemePrefix = null;
+    #hostPrefix = null;
+    #directoryPrefix = null;
+
+    constructor(text) {
+      if (typeof text === "string") this.#load(text, "string");
+      else if (text instanceof Uint8Array) this.#load(copyOf(text), "bytes");
+      else throw new TypeError(`a base must be a string or a Uint8Array, not ${describe(text)}`);
+    }
+
+    static {
+      // The last string base of one-shot calls is taken again only when
+      // another comes; bytes, which their owner may change, at every call,
+      // and not held after it.
+      answerOneShot = (reference, base, fallback) => {
+        if (base !== oneShot.#text) oneShot.#load(base, "string");
+        return oneShot.#answerString(reference, fallback);
+      };
+      answerOneShotBytes = (reference, base, fallback) => {
+        bytesShot.#load(base, "bytes");
+        try {
+          return bytesShot.#answerBytes(reference, fallback);
+        } finally {
+          bytesShot.#text = null;
+        }
+      };
+    }
+
+    /** The base's text: the string, or a copy of its bytes. */
+    get text() {
+      const kind = this.#kind;
+      if (kind === null) throw freed();
+      return kind === "string" ? this.#text : copyOf(this.#text);
+    }
+
+    /** Resolves `reference` against this base. */
+    resolve(reference, options) {
+      return this.#answer(reference, options === undefined ? false : fallbackOf(options));
+    }
+
+    /** Resolves every reference of an iterable, in order, into an array. */
+    resolveMany(references, options) {
+      const fallback = options === undefined ? false : fallbackOf(options);
+      if (this.#kind === null) throw freed();
+      if (references === null || references === undefined ||
+          typeof references[Symbol.iterator] !== "function") {
+        throw new TypeError(`resolveMany takes an iterable of references, not ${describe(references)}`);
+      }
+      const list = Array.isArray(references) ? references : Array.from(references);
+      const answers = new Array(list.length);
+      this.#answerMany(list, answers, fallback);
+      return answers;
+    }
+
+    /**
+     * Lets the Base go: it holds no module memory, so nothing is given back;
+     * its use afterwards is a TypeError, and a second call does nothing.
+     */
+    free() {
+      this.#kind = null;
+      this.#text = null;
+      this.#schemePrefix = this.#hostPrefix = this.#directoryPrefix = null;
     }
 
     // Takes `text` of `kind`, and what it lends, from the module, which
     // leaves them at lendsAt.
-    load(text, kind) {
+    #load(text, kind) {
       const at = room(text.length);
       writeRoom(text);
       wasm.absoluteURLPrepareLends(lendsAt, at, text.length);
       lentNow = this;
       // Read as signed, so that "cannot lend" (all ones) stays a small integer.
-      this.scheme = ints[lendsWord];
-      this.host = ints[lendsWord + 1];
-      this.directory = ints[lendsWord + 2];
-      this.text = text;
-      this.kind = kind;
-      this.schemePrefix = this.hostPrefix = this.directoryPrefix = null;
+      this.#scheme = ints[lendsWord];
+      this.#host = ints[lendsWord + 1];
+      this.#directory = ints[lendsWord + 2];
+      this.#text = text;
+      this.#kind = kind;
+      this.#schemePrefix = this.#hostPrefix = this.#directoryPrefix = null;
     }
 
     // The answer for `reference`, of the base's kind: the plan from its head,
     // which crosses as the call's arguments, four units to a word (the first
     // in the low byte), so that no unit is stored into module memory one at
     // a time; the plan comes back as kept * 16 + skipped, or minus its status.
-    answer(reference, fallback) {
-      if (this.kind === "string") {
-        if (typeof reference !== "string") throw otherKind(this.kind, reference);
-        return this.answerString(reference, fallback);
+    #answer(reference, fallback) {
+      const kind = this.#kind;
+      if (kind === "string") {
+        if (typeof reference !== "string") throw otherKind(kind, reference);
+        return this.#answerString(reference, fallback);
       }
-      if (!(reference instanceof Uint8Array)) throw otherKind(this.kind, reference);
-      return this.answerBytes(reference, fallback);
+      if (kind === null) throw freed();
+      if (!(reference instanceof Uint8Array)) throw otherKind(kind, reference);
+      return this.#answerBytes(reference, fallback);
     }
 
-    answerString(r, fallback) {
+    #answerString(r, fallback) {
       const length = r.length;
       let c0 = length > 0 ? r.charCodeAt(0) : 0, c1 = length > 1 ? r.charCodeAt(1) : 0;
       let c2 = length > 2 ? r.charCodeAt(2) : 0, c3 = length > 3 ? r.charCodeAt(3) : 0;
@@ -302,70 +374,70 @@ export function createApi(wasm) {
         c0 = image(c0); c1 = image(c1); c2 = image(c2); c3 = image(c3); c4 = image(c4); c5 = image(c5);
         c6 = image(c6); c7 = image(c7); c8 = image(c8); c9 = image(c9); c10 = image(c10); c11 = image(c11);
       }
-      if (lentNow !== this) this.lend();
+      if (lentNow !== this) this.#lend();
       const plan = wasm.absoluteURLPlanLentHead(lendsAt,
         c0 | c1 << 8 | c2 << 16 | c3 << 24, c4 | c5 << 8 | c6 << 16 | c7 << 24,
         c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
-      if (plan < 0) return this.unplanned(plan, r, fallback);
+      if (plan < 0) return this.#unplanned(plan, r, fallback);
       const kept = plan >>> 4;
       const skipped = plan & 15;
       const rest = skipped === 0 ? r : r.slice(skipped);
-      return kept === 0 ? rest : this.prefix(kept) + rest;
+      return kept === 0 ? rest : this.#prefix(kept) + rest;
     }
 
-    answerBytes(r, fallback) {
+    #answerBytes(r, fallback) {
       const length = r.length;
       const c0 = length > 0 ? r[0] : 0, c1 = length > 1 ? r[1] : 0, c2 = length > 2 ? r[2] : 0;
       const c3 = length > 3 ? r[3] : 0, c4 = length > 4 ? r[4] : 0, c5 = length > 5 ? r[5] : 0;
       const c6 = length > 6 ? r[6] : 0, c7 = length > 7 ? r[7] : 0, c8 = length > 8 ? r[8] : 0;
       const c9 = length > 9 ? r[9] : 0, c10 = length > 10 ? r[10] : 0, c11 = length > 11 ? r[11] : 0;
-      if (lentNow !== this) this.lend();
+      if (lentNow !== this) this.#lend();
       const plan = wasm.absoluteURLPlanLentHead(lendsAt, c0 | c1 << 8 | c2 << 16 | c3 << 24,
         c4 | c5 << 8 | c6 << 16 | c7 << 24, c8 | c9 << 8 | c10 << 16 | c11 << 24, length);
-      if (plan < 0) return this.unplanned(plan, r, fallback);
-      return joinBytes(this.text, plan >>> 4, r, plan & 15);
+      if (plan < 0) return this.#unplanned(plan, r, fallback);
+      return joinBytes(this.#text, plan >>> 4, r, plan & 15);
     }
 
     // A plan from the head that is no answer: the failure, or the plan from
     // the whole reference where the head did not settle it.
-    unplanned(plan, reference, fallback) {
+    #unplanned(plan, reference, fallback) {
       if (plan !== -UNSETTLED) return failure(-plan, reference, fallback);
-      return this.answerWhole(reference, fallback);
+      return this.#answerWhole(reference, fallback);
     }
 
     // What this base lends, put where the plan forms read it.
-    lend() {
+    #lend() {
       lentNow = this;
-      ints[lendsWord] = this.scheme;
-      ints[lendsWord + 1] = this.host;
-      ints[lendsWord + 2] = this.directory;
+      ints[lendsWord] = this.#scheme;
+      ints[lendsWord + 1] = this.#host;
+      ints[lendsWord + 2] = this.#directory;
     }
 
     // The answer for a reference that its head did not settle: its whole
     // image, against what this base lends, which the head's plan put in place.
-    answerWhole(reference, fallback) {
+    #answerWhole(reference, fallback) {
       const length = reference.length;
       const at = room(length);
       writeRoom(reference);
       const status = wasm.absoluteURLPlanLent(lendsAt, at, length, planAt, planAt + 4);
       if (status !== OK) return failure(status, reference, fallback);
-      return this.joined(words[keptWord], reference, words[skippedWord]);
+      return this.#joined(words[keptWord], reference, words[skippedWord]);
     }
 
     // `kept` units of the base, then the reference from `skipped`.
-    joined(kept, reference, skipped) {
-      if (this.kind !== "string") return joinBytes(this.text, kept, reference, skipped);
+    #joined(kept, reference, skipped) {
+      if (this.#kind !== "string") return joinBytes(this.#text, kept, reference, skipped);
       const rest = skipped === 0 ? reference : reference.slice(skipped);
-      return kept === 0 ? rest : this.prefix(kept) + rest;
+      return kept === 0 ? rest : this.#prefix(kept) + rest;
     }
 
     // The prefix of the base `kept` units long, each that it lends sliced
     // once: a base lends at most three.
-    prefix(kept) {
-      if (kept === this.directory) return this.directoryPrefix ?? (this.directoryPrefix = this.text.slice(0, kept));
-      if (kept === this.host) return this.hostPrefix ?? (this.hostPrefix = this.text.slice(0, kept));
-      if (kept === this.scheme) return this.schemePrefix ?? (this.schemePrefix = this.text.slice(0, kept));
-      return this.text.slice(0, kept);
+    #prefix(kept) {
+      if (kept === this.#directory) return this.#directoryPrefix ?? (this.#directoryPrefix = this.#text.slice(0, kept));
+      if (kept === this.#host) return this.#hostPrefix ?? (this.#hostPrefix = this.#text.slice(0, kept));
+      if (kept === this.#scheme) return this.#schemePrefix ?? (this.#schemePrefix = this.#text.slice(0, kept));
+      return this.#text.slice(0, kept);
     }
 
     // The answers of `list` into `answers`, in order. String references go
@@ -374,17 +446,17 @@ export function createApi(wasm) {
     // one call; any other reference, or one too long for a run, goes alone,
     // in its turn, so that errors come in the order they would one by one;
     // so do the references of a run too short to pay for its crossing.
-    answerMany(list, answers, fallback) {
+    #answerMany(list, answers, fallback) {
       const count = list.length;
       let i = 0;
       if (count < RUN_LEAST) {
-        for (; i < count; i++) answers[i] = this.answer(list[i], fallback);
+        for (; i < count; i++) answers[i] = this.#answer(list[i], fallback);
         return;
       }
       while (i < count) {
         let end = i;
         let total = 0;
-        if (this.kind === "string") {
+        if (this.#kind === "string") {
           while (end < count && end - i < RUN) {
             const reference = list[end];
             if (typeof reference !== "string" || total + reference.length > RUN_TEXT) break;
@@ -395,7 +467,7 @@ export function createApi(wasm) {
         if (end - i < RUN_LEAST) {
           // Those, and the reference that ended them, one by one.
           const last = end < count ? end + 1 : end;
-          for (; i < last; i++) answers[i] = this.answer(list[i], fallback);
+          for (; i < last; i++) answers[i] = this.#answer(list[i], fallback);
           continue;
         }
         const n = end - i;
@@ -413,12 +485,12 @@ export function createApi(wasm) {
         }
         writeRoom(text);
         for (let k = 0; k < n; k++) words[lengthsWord + k] = list[i + k].length;
-        this.lend();
+        this.#lend();
         wasm.absoluteURLPlanLentMany(lendsAt, textAt, lengthsWord << 2, n, plansAt);
         for (let k = 0, w = plansAt >>> 2; k < n; k++, w += 3) {
           const reference = list[i + k];
           const status = words[w];
-          answers[i + k] = status === OK ? this.joined(words[w + 1], reference, words[w + 2])
+          answers[i + k] = status === OK ? this.#joined(words[w + 1], reference, words[w + 2])
             : failure(status, reference, fallback);
         }
         i = end;
@@ -426,11 +498,11 @@ export function createApi(wasm) {
     }
   }
 
-  // One-shot calls with a string base take it into this one Lent, which the
+  // One-shot calls with a string base take it into this one Base, which the
   // next base overwrites: a page's links, asked in a row, take it once, and
-  // no calling pattern leaves anything behind. Bytes, which their owner may
-  // change between calls, are taken at every call.
-  const oneShot = new Lent("", "string");
+  // no calling pattern leaves anything behind.
+  const oneShot = new Base("");
+  const bytesShot = new Base(new Uint8Array(0));
   const wrongPair = (reference, base) => new TypeError(
     `the reference and the base must be both strings or both Uint8Array, not ${describe(reference)} and ${describe(base)}`);
 
@@ -439,63 +511,12 @@ export function createApi(wasm) {
     const fallback = options === undefined ? false : fallbackOf(options);
     if (typeof base === "string") {
       if (typeof reference !== "string") throw wrongPair(reference, base);
-      if (base !== oneShot.text) oneShot.load(base, "string");
-      return oneShot.answerString(reference, fallback);
+      return answerOneShot(reference, base, fallback);
     }
     if (!(base instanceof Uint8Array) || !(reference instanceof Uint8Array)) throw wrongPair(reference, base);
-    return new Lent(base, "bytes").answer(reference, fallback);
+    return answerOneShotBytes(reference, base, fallback);
   }
 
-  const freed = () => new TypeError("this Base has been freed; make another");
-
-  /** A base prepared once for many references; immutable. */
-  class Base {
-    #lent;
-
-    constructor(text) {
-      if (typeof text === "string") this.#lent = new Lent(text, "string");
-      else if (text instanceof Uint8Array) this.#lent = new Lent(copyOf(text), "bytes");
-      else throw new TypeError(`a base must be a string or a Uint8Array, not ${describe(text)}`);
-    }
-
-    /** The base's text: the string, or a copy of its bytes. */
-    get text() {
-      const lent = this.#lent;
-      if (lent === null) throw freed();
-      return lent.kind === "string" ? lent.text : copyOf(lent.text);
-    }
-
-    /** Resolves `reference` against this base. */
-    resolve(reference, options) {
-      const fallback = options === undefined ? false : fallbackOf(options);
-      const lent = this.#lent;
-      if (lent === null) throw freed();
-      return lent.answer(reference, fallback);
-    }
-
-    /** Resolves every reference of an iterable, in order, into an array. */
-    resolveMany(references, options) {
-      const fallback = options === undefined ? false : fallbackOf(options);
-      const lent = this.#lent;
-      if (lent === null) throw freed();
-      if (references === null || references === undefined ||
-          typeof references[Symbol.iterator] !== "function") {
-        throw new TypeError(`resolveMany takes an iterable of references, not ${describe(references)}`);
-      }
-      const list = Array.isArray(references) ? references : Array.from(references);
-      const answers = new Array(list.length);
-      lent.answerMany(list, answers, fallback);
-      return answers;
-    }
-
-    /**
-     * Lets the Base go: it holds no module memory, so nothing is given back;
-     * its use afterwards is a TypeError, and a second call does nothing.
-     */
-    free() {
-      this.#lent = null;
-    }
-  }
   if (typeof Symbol.dispose === "symbol") {
     Object.defineProperty(Base.prototype, Symbol.dispose, {
       value: Base.prototype.free, writable: true, configurable: true,

@@ -223,6 +223,11 @@ test("each base answers by what it lends, whatever was asked or made before", ()
       }
     }
   }
+  // Bases of one length in turn, as one-shot calls take them.
+  for (let i = 0; i < 3; i++) {
+    assert.equal(resolve("r", "http://a.example/d/e/f"), "http://a.example/d/e/r");
+    assert.equal(resolve("r", "http://a.example/q/e/f"), "http://a.example/q/e/r");
+  }
   // Bytes whose owner changes them between one-shot calls are read anew.
   const shared = encode("http://h/d/e/f");
   assert.deepEqual(decode(resolve(encode("/p"), shared)), "http://h/p");
