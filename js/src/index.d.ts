@@ -46,7 +46,7 @@ export function serves(reference: string | Uint8Array): boolean;
 /**
  * A base prepared once for many references; immutable. Its references are of its own kind.
  * Bytes given to it are copied. It keeps its text and what it lends in JavaScript and holds no
- * WebAssembly memory: there is nothing to free, and making one per page is as cheap as a call.
+ * WebAssembly memory: there is nothing to free, and making one per page costs about two calls.
  */
 export interface Base<T extends Text> {
   /** The base's text (a copy, for bytes). */
