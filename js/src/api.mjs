@@ -17,8 +17,9 @@
 //
 // A base's image crosses once, when it is taken: the module answers what it
 // lends (three lengths, absoluteURLLends), which the layer keeps beside the
-// text and hands back with every reference. No base lives in module memory,
-// so nothing is ever freed or finalized for one.
+// text and puts back in one place of module memory when a reference is asked
+// of that base after another's. No base lives in module memory, so nothing
+// is ever freed or finalized for one.
 //
 // Module addresses are unsigned: past 2 GiB of module memory a 32-bit value
 // read as signed would be negative, so every one is taken with `>>> 0`.
