@@ -17,7 +17,8 @@
 #   bench   java/bench/Bench.java against URI.resolve, new URL and the
 #           floor (ABSOLUTE_URL_BENCH_ROUNDS=1: one round, a run that must
 #           complete);
-#   readme  the README's "Java: Maven" install command run as written, which
+#   readme  the README's Maven install command (its block marked
+#           maven-install) run as written, which
 #           puts the jar and its POM into a local Maven repository (in WORK,
 #           offline, Debian's mvn and Maven repository) as
 #           org.absoluteurl:absolute-url:VERSION; then a user's project
@@ -91,19 +92,15 @@ check_readme() {
     version=$(sed -n 's|^  <version>\(.*\)</version>$|\1|p' "$build/java/absolute-url.pom")
     [[ -n $version ]] || { echo "$0: no version in $build/java/absolute-url.pom" >&2; exit 1; }
 
-    # The README's install command: the indented block of its "Java: Maven"
-    # section, run from a tree whose build/ is BUILD.
-    commands=$(awk '/^### /{ section = ($0 == "### Java: Maven") } section && /^    [^ ]/{ print substr($0, 5); found = 1; next }
-        found { exit }' "$root/README.md")
-    [[ $commands == *:install-file* ]] || { echo "$0: README.md's \"Java: Maven\" has no install command" >&2; exit 1; }
+    # The README's install command (its block marked maven-install), run from a
+    # tree whose build/ is BUILD.
     ln -s "$root/java" "$work/tree/java"
     ln -s "$build" "$work/tree/build"
     step "the README's install command"
-    (cd "$work/tree" && bash -euo pipefail -c "$commands") >"$work/install.log" 2>&1 || {
-        cat "$work/install.log"
-        echo "$0: the README's Maven install command failed" >&2
-        exit 1
-    }
+    local q
+    printf -v q %q "$work/tree"
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg java --work "$work/readme" --run maven-install script \
+        "grep -q :install-file block.txt && cd $q && bash -euo pipefail \"\$OLDPWD/block.txt\""
     installed=$work/home/.m2/repository/org/absoluteurl/absolute-url/$version
     cmp "$build/java/absolute-url.jar" "$installed/absolute-url-$version.jar"
     cmp "$build/java/absolute-url.pom" "$installed/absolute-url-$version.pom"
