@@ -50,6 +50,9 @@ void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t 
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length,
                                                  const char *reference, size_t referenceLength);
+void absoluteURLPrepareLends(absoluteURLLends *lends, const char *base, size_t baseLength);
+absoluteURLStatus absoluteURLPlanLent(const absoluteURLLends *lends, const char *reference,
+                                      size_t referenceLength, size_t *kept, size_t *skipped);
 ]])
 end
 
@@ -167,21 +170,37 @@ function M.serves(reference)
 end
 
 local Base = {}
-Base.__index = Base
 Base.__name = "absolute_url.Base"
 
--- What keeps each prepared base's text alive: the prepared value borrows it,
--- and lives while its Base does, whatever is done to the Base's fields.
-local texts = setmetatable({}, { __mode = "k" })
-local prepared_type = ffi.typeof("absoluteURLBase")
+-- A Base is a table of two slots: what its text lends (lengths alone, in a
+-- cdata that holds no pointer) and the text itself, which each answer is
+-- made from. A crawler makes one a page, so it is one table and one small
+-- cdata, and nothing else refers to it. `base.text` is read through
+-- __index, and assigning it changes nothing; whatever is put in the slots
+-- themselves, an answer is never read from outside the text in them.
+local LENDS, TEXT = 1, 2
+local lends_type = ffi.typeof("absoluteURLLends")
+local plan = ffi.new("size_t[2]")
+local plan_skipped = plan + 1
+local bytes = ffi.typeof("const char *")
+
+function Base.__index(self, key)
+    if key == "text" then
+        return rawget(self, TEXT)
+    end
+    return Base[key]
+end
+
+function Base.__newindex()
+    -- Nothing is kept: a Base never changes.
+end
 
 --- A base prepared once for many references; `base.text` is its text.
 function M.Base(text)
     text_argument(1, "Base", text)
-    local prepared = prepared_type()
-    C.absoluteURLPrepareBase(prepared, text, #text)
-    texts[prepared] = text
-    return setmetatable({ text = text, prepared_ = prepared, size_ = #text + 1 }, Base)
+    local lends = lends_type()
+    C.absoluteURLPrepareLends(lends, text, #text)
+    return setmetatable({ lends, text }, Base)
 end
 
 --- As absolute_url.resolve, against this base.
@@ -192,17 +211,31 @@ function Base:resolve(reference, fallback)
     end
     text_argument(1, "resolve", reference)
     fallback_argument(2, "resolve", fallback)
-    local into, size = room(self.size_ + #reference)
-    local status = tonumber(C.absoluteURLResolvePreparedInto(self.prepared_, into, size, length,
-        reference, #reference))
+    local status = tonumber(C.absoluteURLPlanLent(self[LENDS], reference, #reference, plan,
+        plan_skipped))
     if status ~= OK then
         return failed(status, reference, fallback)
     end
-    return ffi.string(into, length[0])
+    local kept, skipped = tonumber(plan[0]), tonumber(plan[1])
+    if kept == 0 and skipped == 0 then
+        -- A scheme-qualified reference is its own answer.
+        return reference
+    end
+    local text = self[TEXT]
+    if type(text) ~= "string" or kept > #text then
+        error("absolute_url.Base: its slots were changed", 2)
+    end
+    -- The first `kept` bytes of the text, then the reference from its byte
+    -- `skipped` on.
+    local tail = #reference - skipped
+    local into = room(kept + tail + 1)
+    ffi.copy(into, text, kept)
+    ffi.copy(into + kept, ffi.cast(bytes, reference) + skipped, tail)
+    return ffi.string(into, kept + tail)
 end
 
 function Base:__tostring()
-    return "absolute_url.Base(" .. ("%q"):format(self.text) .. ")"
+    return "absolute_url.Base(" .. ("%q"):format(rawget(self, TEXT)) .. ")"
 end
 
 --- The version of the library loaded, "MAJOR.MINOR.PATCH".

@@ -261,6 +261,22 @@ test("a Base keeps its text alive and its answers whatever is done to its fields
     end
 end)
 
+test("a Base whose slots are changed raises, and never reads outside the text in them", function()
+    local long = Base("http://a-long-host.example/with/a/long/directory/page")
+    for _, slots in ipairs({ { 2, "http:" }, { 2, 42 }, { 1, long[1] } }) do
+        local base = Base("http://h/d/f")
+        base[slots[1]] = slots[2]
+        local ok, err = pcall(base.resolve, base, "a")
+        check(not ok and err:find("its slots were changed", 1, true), "slot", slots[1], "answered",
+            tostring(err))
+    end
+    local base = Base("http://h/d/f")
+    base.text, base.extra = "x", "y"
+    equal(base.text, "http://h/d/f", "base.text after it was assigned")
+    equal(rawget(base, "extra"), nil, "a field assigned")
+    equal(base:resolve("a"), "http://h/d/a", "the answer after the fields were assigned")
+end)
+
 test("the module loaded again, and the library found by its soname or named", function()
     package.loaded.absolute_url = nil
     local again = require("absolute_url")
