@@ -16,7 +16,7 @@ local M = { _VERSION = "1.0.0" }
 
 -- The C header's declarations that the module calls, once per LuaJIT state
 -- (a module loaded again finds them declared).
-if not pcall(ffi.typeof, "absoluteURLBase") then
+if not pcall(ffi.typeof, "absoluteURLLends") then
     ffi.cdef([[
 typedef enum absoluteURLStatus {
     ABSOLUTE_URL_OK = 0,
@@ -35,10 +35,6 @@ typedef struct absoluteURLLends {
     size_t host_;
     size_t directory_;
 } absoluteURLLends;
-typedef struct absoluteURLBase {
-    const char *text_;
-    absoluteURLLends lends_;
-} absoluteURLBase;
 const char *absoluteURLVersion(void);
 size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
                           const char *reference, size_t shownLength, size_t referenceLength);
@@ -46,10 +42,6 @@ absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *leng
                                          const char *reference, size_t referenceLength,
                                          const char *base, size_t baseLength);
 int absoluteURLServes(const char *reference, size_t referenceLength);
-void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength);
-absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
-                                                 size_t size, size_t *length,
-                                                 const char *reference, size_t referenceLength);
 void absoluteURLPrepareLends(absoluteURLLends *lends, const char *base, size_t baseLength);
 absoluteURLStatus absoluteURLPlanLent(const absoluteURLLends *lends, const char *reference,
                                       size_t referenceLength, size_t *kept, size_t *skipped);
