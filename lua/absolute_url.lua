@@ -16,7 +16,7 @@ local M = { _VERSION = "1.0.0" }
 
 -- The C header's declarations that the module calls, once per LuaJIT state
 -- (a module loaded again finds them declared).
-if not pcall(ffi.typeof, "absoluteURLLends") then
+if not pcall(ffi.typeof, "absoluteURLBase") then
     ffi.cdef([[
 typedef enum absoluteURLStatus {
     ABSOLUTE_URL_OK = 0,
@@ -42,9 +42,14 @@ absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *leng
                                          const char *reference, size_t referenceLength,
                                          const char *base, size_t baseLength);
 int absoluteURLServes(const char *reference, size_t referenceLength);
-void absoluteURLPrepareLends(absoluteURLLends *lends, const char *base, size_t baseLength);
-absoluteURLStatus absoluteURLPlanLent(const absoluteURLLends *lends, const char *reference,
-                                      size_t referenceLength, size_t *kept, size_t *skipped);
+typedef struct absoluteURLBase {
+    const char *text_;
+    absoluteURLLends lends_;
+} absoluteURLBase;
+void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength);
+absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
+                                                 size_t size, size_t *length,
+                                                 const char *reference, size_t referenceLength);
 ]])
 end
 
@@ -164,16 +169,21 @@ end
 local Base = {}
 Base.__name = "absolute_url.Base"
 
--- A Base is a table of two slots: what its text lends (lengths alone, in a
--- cdata that holds no pointer) and the text itself, which each answer is
--- made from. A crawler makes one a page, so it is one table and one small
--- cdata, and nothing else refers to it. `base.text` is read through
--- __index, and assigning it changes nothing; whatever is put in the slots
--- themselves, an answer is never read from outside the text in them.
-local LENDS, TEXT = 1, 2
-local lends_type = ffi.typeof("absoluteURLLends")
-local plan = ffi.new("size_t[2]")
-local plan_skipped = plan + 1
+-- A Base is a table of two slots: the prepared base, which borrows the text,
+-- with the text's address and length as the module saw them, in one cdata;
+-- and the text itself, which the slot keeps alive. A crawler makes one a
+-- page, so it is one table and one cdata, and nothing else refers to it.
+-- Each answer first checks that the text slot still holds that text (Lua's
+-- collector never moves a string), so whatever is put in the slots, the
+-- library never reads a text let go. `base.text` is read through __index,
+-- and assigning it changes nothing.
+local PREPARED, TEXT = 1, 2
+local prepared_type = ffi.typeof([[
+struct {
+    absoluteURLBase base;
+    const char *text;
+    size_t length;
+}]])
 local bytes = ffi.typeof("const char *")
 
 function Base.__index(self, key)
@@ -190,9 +200,10 @@ end
 --- A base prepared once for many references; `base.text` is its text.
 function M.Base(text)
     text_argument(1, "Base", text)
-    local lends = lends_type()
-    C.absoluteURLPrepareLends(lends, text, #text)
-    return setmetatable({ lends, text }, Base)
+    local prepared = prepared_type()
+    C.absoluteURLPrepareBase(prepared.base, text, #text)
+    prepared.text, prepared.length = text, #text
+    return setmetatable({ prepared, text }, Base)
 end
 
 --- As absolute_url.resolve, against this base.
@@ -203,27 +214,18 @@ function Base:resolve(reference, fallback)
     end
     text_argument(1, "resolve", reference)
     fallback_argument(2, "resolve", fallback)
-    local status = tonumber(C.absoluteURLPlanLent(self[LENDS], reference, #reference, plan,
-        plan_skipped))
+    local prepared, text = self[PREPARED], self[TEXT]
+    if type(text) ~= "string" or not ffi.istype(prepared_type, prepared)
+        or prepared.text ~= ffi.cast(bytes, text) or prepared.length ~= #text then
+        error("absolute_url.Base: its slots were changed", 2)
+    end
+    local into, size = room(#text + #reference + 1)
+    local status = tonumber(C.absoluteURLResolvePreparedInto(prepared.base, into, size, length,
+        reference, #reference))
     if status ~= OK then
         return failed(status, reference, fallback)
     end
-    local kept, skipped = tonumber(plan[0]), tonumber(plan[1])
-    if kept == 0 and skipped == 0 then
-        -- A scheme-qualified reference is its own answer.
-        return reference
-    end
-    local text = self[TEXT]
-    if type(text) ~= "string" or kept > #text then
-        error("absolute_url.Base: its slots were changed", 2)
-    end
-    -- The first `kept` bytes of the text, then the reference from its byte
-    -- `skipped` on.
-    local tail = #reference - skipped
-    local into = room(kept + tail + 1)
-    ffi.copy(into, text, kept)
-    ffi.copy(into + kept, ffi.cast(bytes, reference) + skipped, tail)
-    return ffi.string(into, kept + tail)
+    return ffi.string(into, length[0])
 end
 
 function Base:__tostring()
