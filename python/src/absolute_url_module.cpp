@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// absolute_url._native: the library's status-returning forms as Python
-// functions. str in gives str out (the text spliced as UTF-8); bytes or any
-// other buffer in gives bytes out. Nothing is ever printed: the printer is not
-// linked in. Initialised in phases, with its exceptions and the Base type in
-// the module's state, so that each interpreter has its own; it keeps no other
+// absolute_url._native: the library's plan forms as Python functions, each
+// answer made as a new object from the two parts the plan names. str in gives
+// str out (the text spliced as UTF-8); bytes or any other buffer in gives
+// bytes out. Nothing is ever printed: the printer is not linked in.
+// Initialised in phases, with its exceptions and the Base type in the
+// module's state, so that each interpreter has its own; it keeps no other
 // state and needs no GIL of its own.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
