@@ -35,10 +35,6 @@ typedef struct absoluteURLLends {
     size_t host_;
     size_t directory_;
 } absoluteURLLends;
-typedef struct absoluteURLBase {
-    const char *text_;
-    absoluteURLLends lends_;
-} absoluteURLBase;
 const char *absoluteURLVersion(void);
 size_t absoluteURLMessage(char *buffer, size_t size, absoluteURLStatus status,
                           const char *reference, size_t shownLength, size_t referenceLength);
@@ -46,6 +42,10 @@ absoluteURLStatus absoluteURLResolveInto(char *buffer, size_t size, size_t *leng
                                          const char *reference, size_t referenceLength,
                                          const char *base, size_t baseLength);
 int absoluteURLServes(const char *reference, size_t referenceLength);
+typedef struct absoluteURLBase {
+    const char *text_;
+    absoluteURLLends lends_;
+} absoluteURLBase;
 void absoluteURLPrepareBase(absoluteURLBase *prepared, const char *base, size_t baseLength);
 absoluteURLStatus absoluteURLResolvePreparedInto(const absoluteURLBase *prepared, char *buffer,
                                                  size_t size, size_t *length,
@@ -167,21 +167,43 @@ function M.serves(reference)
 end
 
 local Base = {}
-Base.__index = Base
 Base.__name = "absolute_url.Base"
 
--- What keeps each prepared base's text alive: the prepared value borrows it,
--- and lives while its Base does, whatever is done to the Base's fields.
-local texts = setmetatable({}, { __mode = "k" })
-local prepared_type = ffi.typeof("absoluteURLBase")
+-- A Base is a table of two slots: the prepared base, which borrows the text,
+-- with the text's address and length as the module saw them, in one cdata;
+-- and the text itself, which the slot keeps alive. A crawler makes one a
+-- page, so it is one table and one cdata, and nothing else refers to it.
+-- Each answer first checks that the text slot still holds that text (Lua's
+-- collector never moves a string), so whatever is put in the slots, the
+-- library never reads a text let go. `base.text` is read through __index,
+-- and assigning it changes nothing.
+local PREPARED, TEXT = 1, 2
+local prepared_type = ffi.typeof([[
+struct {
+    absoluteURLBase base;
+    const char *text;
+    size_t length;
+}]])
+local bytes = ffi.typeof("const char *")
+
+function Base.__index(self, key)
+    if key == "text" then
+        return rawget(self, TEXT)
+    end
+    return Base[key]
+end
+
+function Base.__newindex()
+    -- Nothing is kept: a Base never changes.
+end
 
 --- A base prepared once for many references; `base.text` is its text.
 function M.Base(text)
     text_argument(1, "Base", text)
     local prepared = prepared_type()
-    C.absoluteURLPrepareBase(prepared, text, #text)
-    texts[prepared] = text
-    return setmetatable({ text = text, prepared_ = prepared, size_ = #text + 1 }, Base)
+    C.absoluteURLPrepareBase(prepared.base, text, #text)
+    prepared.text, prepared.length = text, #text
+    return setmetatable({ prepared, text }, Base)
 end
 
 --- As absolute_url.resolve, against this base.
@@ -192,8 +214,13 @@ function Base:resolve(reference, fallback)
     end
     text_argument(1, "resolve", reference)
     fallback_argument(2, "resolve", fallback)
-    local into, size = room(self.size_ + #reference)
-    local status = tonumber(C.absoluteURLResolvePreparedInto(self.prepared_, into, size, length,
+    local prepared, text = self[PREPARED], self[TEXT]
+    if type(text) ~= "string" or not ffi.istype(prepared_type, prepared)
+        or prepared.text ~= ffi.cast(bytes, text) or prepared.length ~= #text then
+        error("absolute_url.Base: its slots were changed", 2)
+    end
+    local into, size = room(#text + #reference + 1)
+    local status = tonumber(C.absoluteURLResolvePreparedInto(prepared.base, into, size, length,
         reference, #reference))
     if status ~= OK then
         return failed(status, reference, fallback)
@@ -202,7 +229,7 @@ function Base:resolve(reference, fallback)
 end
 
 function Base:__tostring()
-    return "absolute_url.Base(" .. ("%q"):format(self.text) .. ")"
+    return "absolute_url.Base(" .. ("%q"):format(rawget(self, TEXT)) .. ")"
 end
 
 --- The version of the library loaded, "MAJOR.MINOR.PATCH".

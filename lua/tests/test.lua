@@ -262,6 +262,32 @@ test("a Base keeps its text alive and its answers whatever is done to its fields
     end
 end)
 
+test("a Base whose slots are changed raises, and never reads a text let go", function()
+    local long = Base("http://a-long-host.example/with/a/long/directory/page")
+    local text = "http://h/d/f"
+    local other = Base("http://q/r/s")
+    -- What a cdata of the module's own holds, in a table of the user's.
+    local mimic = { base = other[1].base, text = ffi.cast("const char *", text), length = #text }
+    -- The module's own cdata, of a text at the same address but shorter, as
+    -- a string made where one was let go might be.
+    local shorter = ffi.typeof(other[1])()
+    local slots = { { 2, "http:" }, { 2, 42 }, { 2, "http://x/y/z" }, { 1, long[1] }, { 1, other[1] },
+        { 1, mimic }, { 1, shorter } }
+    for _, slot in ipairs(slots) do
+        local base = Base(text)
+        shorter.base, shorter.text, shorter.length = base[1].base, base[1].text, 5
+        base[slot[1]] = slot[2]
+        local ok, err = pcall(base.resolve, base, "a")
+        check(not ok and err:find("its slots were changed", 1, true), "slot", slot[1], "answered",
+            tostring(err))
+    end
+    local base = Base(text)
+    base.text, base.extra = "x", "y"
+    equal(base.text, text, "base.text after it was assigned")
+    equal(rawget(base, "extra"), nil, "a field assigned")
+    equal(base:resolve("a"), "http://h/d/a", "the answer after the fields were assigned")
+end)
+
 test("the module loaded again, and the library found by its soname or named", function()
     package.loaded.absolute_url = nil
     local again = require("absolute_url")

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// absolute_url._native: the library's status-returning forms as Python
-// functions. str in gives str out (the text spliced as UTF-8); bytes or any
-// other buffer in gives bytes out. Nothing is ever printed: the printer is not
-// linked in. Initialised in phases, with its exceptions and the Base type in
-// the module's state, so that each interpreter has its own; it keeps no other
+// absolute_url._native: the library's plan forms as Python functions, each
+// answer made as a new object from the two parts the plan names. str in gives
+// str out (the text spliced as UTF-8); bytes or any other buffer in gives
+// bytes out. Nothing is ever printed: the printer is not linked in.
+// Initialised in phases, with its exceptions and the Base type in the
+// module's state, so that each interpreter has its own; it keeps no other
 // state and needs no GIL of its own.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "absolute_url.h"
 
@@ -26,7 +28,7 @@ ModuleState *stateOf(PyObject *module) {
     return static_cast<ModuleState *>(PyModule_GetState(module));
 }
 
-// Most answers fit here, so they cost one scan and one copy into the result.
+// A str answer beyond ASCII is made here, when it fits, and decoded from its UTF-8.
 constexpr std::size_t kStackAnswer = 1024;
 
 // A text argument as bytes: the UTF-8 of a str (kept inside the str), or a
@@ -35,7 +37,8 @@ constexpr std::size_t kStackAnswer = 1024;
 // a bytes-like object (hashlib, zlib); bytes(view) copies a strided one.
 class Text {
   public:
-    Text() = default;
+    // Only the view's owner is set: the rest is written by PyObject_GetBuffer.
+    Text() { view_.obj = nullptr; }
     Text(const Text &) = delete;
     Text &operator=(const Text &) = delete;
     ~Text() {
@@ -49,6 +52,8 @@ class Text {
         if (PyUnicode_Check(object)) {
             isStr_ = true;
             data_ = PyUnicode_AsUTF8AndSize(object, &size_);
+            // A str of ASCII alone is its UTF-8, one byte a character.
+            ascii_ = data_ != nullptr && PyUnicode_IS_ASCII(object);
             return data_ != nullptr;
         }
         if (!PyObject_CheckBuffer(object)) {
@@ -71,21 +76,17 @@ class Text {
     }
 
     bool isStr() const { return isStr_; }
+    bool isAscii() const { return ascii_; }
     const char *data() const { return data_; }
     std::size_t size() const { return static_cast<std::size_t>(size_); }
 
   private:
-    Py_buffer view_{};
+    Py_buffer view_;
     const char *data_ = nullptr;
     Py_ssize_t size_ = 0;
     bool isStr_ = false;
+    bool ascii_ = false;
 };
-
-PyObject *makeAnswer(bool isStr, const char *data, std::size_t size) {
-    const auto length = static_cast<Py_ssize_t>(size);
-    return isStr ? PyUnicode_DecodeUTF8(data, length, "strict")
-                 : PyBytes_FromStringAndSize(data, length);
-}
 
 // `object`, read as `text`, as a plain str or bytes that cannot change: itself
 // when it is one, otherwise a new one (a str subclass as str, any other buffer
@@ -123,45 +124,65 @@ void raiseUnlent(const ModuleState *state, absoluteURLStatus status, PyObject *r
     Py_DECREF(error);
 }
 
-// Resolves through `into` (a buffer form: status of buffer, size, length),
-// trying a stack buffer first and an exact one when the answer is longer.
-template <typename Into>
-PyObject *resolveWith(const ModuleState *state, Into into, PyObject *reference,
-                      const Text &referenceText, bool fallback) {
+// The answer for a reference that its base cannot serve: the reference
+// unchanged with `fallback`, as the library's legacy answer gives it, or the
+// exception; null for any other status, which no plan form gives.
+PyObject *unserved(const ModuleState *state, absoluteURLStatus status, PyObject *reference,
+                   const Text &referenceText, bool fallback) {
+    if (status != ABSOLUTE_URL_NO_SCHEME && status != ABSOLUTE_URL_NO_HOST)
+        return PyErr_NoMemory();
+    if (fallback)
+        return plainValue(reference, referenceText);
+    raiseUnlent(state, status, reference, referenceText);
+    return nullptr;
+}
+
+// The answer of a plan, made as a new object straight from its two parts: the
+// first `kept` bytes of the base, then the reference from its byte `skipped`
+// on. A reference that is its own answer is returned itself where it is a
+// plain str or bytes. Both texts of ASCII alone make a str of one byte a
+// character; a str beyond ASCII goes through its UTF-8, which the splice cuts
+// between characters.
+PyObject *splice(PyObject *reference, const Text &referenceText, const char *base, bool baseAscii,
+                 std::size_t kept, std::size_t skipped) {
+    if (kept == 0 && skipped == 0 &&
+        (PyUnicode_CheckExact(reference) || PyBytes_CheckExact(reference))) {
+        Py_INCREF(reference);
+        return reference;
+    }
+    const std::size_t tail = referenceText.size() - skipped;
+    const std::size_t length = kept + tail;
+    const char *rest = referenceText.data() + skipped;
+    char *into = nullptr;
+    PyObject *answer = nullptr;
     char stack[kStackAnswer];
-    std::size_t length = 0;
-    const absoluteURLStatus status = into(stack, sizeof stack, &length);
-    switch (status) {
-    case ABSOLUTE_URL_OK:
-        return makeAnswer(referenceText.isStr(), stack, length);
-    case ABSOLUTE_URL_TOO_SMALL: {
-        if (!referenceText.isStr()) {
-            // A bytes object has room for the terminating NUL past its length.
-            PyObject *answer = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(length));
-            if (answer != nullptr)
-                into(PyBytes_AS_STRING(answer), length + 1, nullptr);
-            return answer;
-        }
-        char *heap = static_cast<char *>(PyMem_Malloc(length + 1));
+    char *heap = nullptr;
+    if (!referenceText.isStr()) {
+        answer = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(length));
+        if (answer == nullptr)
+            return nullptr;
+        into = PyBytes_AS_STRING(answer);
+    } else if (baseAscii && referenceText.isAscii()) {
+        answer = PyUnicode_New(static_cast<Py_ssize_t>(length), 127);
+        if (answer == nullptr)
+            return nullptr;
+        into = reinterpret_cast<char *>(PyUnicode_1BYTE_DATA(answer));
+    } else if (length <= sizeof stack) {
+        into = stack;
+    } else {
+        into = heap = static_cast<char *>(PyMem_Malloc(length));
         if (heap == nullptr)
             return PyErr_NoMemory();
-        into(heap, length + 1, nullptr);
-        PyObject *answer = makeAnswer(true, heap, length);
+    }
+    if (kept != 0)
+        std::memcpy(into, base, kept);
+    if (tail != 0)
+        std::memcpy(into + kept, rest, tail);
+    if (answer == nullptr) {
+        answer = PyUnicode_DecodeUTF8(into, static_cast<Py_ssize_t>(length), "strict");
         PyMem_Free(heap);
-        return answer;
     }
-    case ABSOLUTE_URL_NO_SCHEME:
-    case ABSOLUTE_URL_NO_HOST:
-        // The reference unchanged, as the library's legacy answer gives it.
-        if (fallback)
-            return plainValue(reference, referenceText);
-        raiseUnlent(state, status, reference, referenceText);
-        return nullptr;
-    case ABSOLUTE_URL_NO_MEMORY:
-    case ABSOLUTE_URL_UNSETTLED: // no buffer form answers it
-        break;
-    }
-    return PyErr_NoMemory();
+    return answer;
 }
 
 // A parameter of a function, with the name it had before, which a keyword
@@ -257,26 +278,64 @@ PyObject *resolve(PyObject *module, PyObject *const *args, Py_ssize_t nargs, PyO
                      Py_TYPE(reference)->tp_name, Py_TYPE(values[1])->tp_name);
         return nullptr;
     }
-    return resolveWith(
-        stateOf(module),
-        [&](char *buffer, std::size_t size, std::size_t *length) {
-            return absoluteURLResolveInto(buffer, size, length, referenceText.data(),
-                                          referenceText.size(), base.data(), base.size());
-        },
-        reference, referenceText, fallback);
+    std::size_t kept = 0;
+    std::size_t skipped = 0;
+    const absoluteURLStatus status = absoluteURLPlan(referenceText.data(), referenceText.size(),
+                                                     base.data(), base.size(), &kept, &skipped);
+    if (status != ABSOLUTE_URL_OK)
+        return unserved(stateOf(module), status, reference, referenceText, fallback);
+    return splice(reference, referenceText, base.data(), base.isAscii(), kept, skipped);
 }
 
 // ---------------------------------------------------------------------------
 // Base: a base prepared once. It keeps the text it was made from (a str, or
-// bytes of its own), which the prepared value points into; nothing changes
-// after it is made, so one Base may serve many threads.
+// bytes of its own) and what that text lends (lengths alone), and makes each
+// answer from the two; nothing changes after it is made, so one Base may
+// serve many threads.
 struct BaseObject {
     PyObject_HEAD PyObject *text;
+    const char *textData; // its UTF-8 or its bytes, inside `text`
     bool isStr;
-    absoluteURLBase prepared;
+    bool isAscii;
+    absoluteURLLends lends;
 };
 
 BaseObject *asBase(PyObject *self) { return reinterpret_cast<BaseObject *>(self); }
+
+// A new Base of `given`, a base text; a crawler makes one a page, so a plain
+// str or bytes is read once and kept as it is.
+PyObject *makeBase(PyTypeObject *type, PyObject *given) {
+    Text text;
+    if (!text.read(given, "the base"))
+        return nullptr;
+    // What the lends are found in, and answers are made from, must not change.
+    PyObject *kept = plainValue(given, text);
+    if (kept == nullptr)
+        return nullptr;
+    Text keptText;
+    const Text *read = &text;
+    if (kept != given) {
+        if (!keptText.read(kept, "the base")) {
+            Py_DECREF(kept);
+            return nullptr;
+        }
+        read = &keptText;
+    }
+    PyObject *self = type->tp_alloc(type, 0);
+    if (self == nullptr) {
+        Py_DECREF(kept);
+        return nullptr;
+    }
+    BaseObject *base = asBase(self);
+    base->text = kept;
+    // The str's UTF-8 lives inside the str, and the bytes' bytes inside the
+    // bytes: both as long as `text` does.
+    base->textData = read->data();
+    base->isStr = read->isStr();
+    base->isAscii = read->isAscii();
+    absoluteURLPrepareLends(&base->lends, read->data(), read->size());
+    return self;
+}
 
 PyObject *baseNew(PyTypeObject *type, PyObject *args, PyObject *kwargs) {
     PyObject *given = nullptr;
@@ -286,30 +345,23 @@ PyObject *baseNew(PyTypeObject *type, PyObject *args, PyObject *kwargs) {
     }
     if (!PyArg_UnpackTuple(args, "Base", 1, 1, &given))
         return nullptr;
-    Text text;
-    if (!text.read(given, "the base"))
-        return nullptr;
-    // What the prepared value points into must not change.
-    PyObject *kept = plainValue(given, text);
-    if (kept == nullptr)
-        return nullptr;
-    Text keptText;
-    if (!keptText.read(kept, "the base")) {
-        Py_DECREF(kept);
-        return nullptr;
-    }
-    PyObject *self = type->tp_alloc(type, 0);
-    if (self == nullptr) {
-        Py_DECREF(kept);
+    return makeBase(type, given);
+}
+
+// Base(text) called as Python calls it, with no tuple of arguments made: what
+// making a Base a page costs is mostly the call.
+PyObject *baseVectorcall(PyObject *type, PyObject *const *args, std::size_t nargsf,
+                         PyObject *kwnames) {
+    if (kwnames != nullptr && PyTuple_GET_SIZE(kwnames) != 0) {
+        PyErr_SetString(PyExc_TypeError, "Base() takes no keyword arguments");
         return nullptr;
     }
-    BaseObject *base = asBase(self);
-    base->text = kept;
-    base->isStr = keptText.isStr();
-    // The str's UTF-8 lives inside the str, and the bytes' bytes inside the
-    // bytes: both as long as `text` does.
-    absoluteURLPrepareBase(&base->prepared, keptText.data(), keptText.size());
-    return self;
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    if (nargs != 1) {
+        PyErr_Format(PyExc_TypeError, "Base expected 1 argument, got %zd", nargs);
+        return nullptr;
+    }
+    return makeBase(reinterpret_cast<PyTypeObject *>(type), args[0]);
 }
 
 void baseDealloc(PyObject *self) {
@@ -340,40 +392,63 @@ PyObject *resolveAgainst(const ModuleState *state, BaseObject *base, PyObject *r
                      Py_TYPE(reference)->tp_name, Py_TYPE(base->text)->tp_name);
         return nullptr;
     }
-    return resolveWith(
-        state,
-        [&](char *buffer, std::size_t size, std::size_t *length) {
-            return absoluteURLResolvePreparedInto(&base->prepared, buffer, size, length,
-                                                  referenceText.data(), referenceText.size());
-        },
-        reference, referenceText, fallback);
+    std::size_t kept = 0;
+    std::size_t skipped = 0;
+    const absoluteURLStatus status = absoluteURLPlanLent(&base->lends, referenceText.data(),
+                                                         referenceText.size(), &kept, &skipped);
+    if (status != ABSOLUTE_URL_OK)
+        return unserved(state, status, reference, referenceText, fallback);
+    return splice(reference, referenceText, base->textData, base->isAscii, kept, skipped);
 }
 
-// The state of the module that defined Base, reached from its methods
-// through their defining class.
-const ModuleState *stateFor(PyTypeObject *definingClass) {
-    return static_cast<const ModuleState *>(PyType_GetModuleState(definingClass));
+// The state of the module that defined Base, reached from a Base through its
+// type: no class derives from Base. The methods take no defining class, so
+// that the interpreter calls them as fast as a plain function.
+const ModuleState *stateFor(PyObject *self) {
+    return static_cast<const ModuleState *>(PyType_GetModuleState(Py_TYPE(self)));
 }
 
-PyObject *baseResolve(PyObject *self, PyTypeObject *definingClass, PyObject *const *args,
-                      std::size_t nargsf, PyObject *kwnames) {
+PyObject *baseResolve(PyObject *self, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames) {
     PyObject *values[1];
     bool fallback = false;
-    if (!readArguments("resolve", kReferenceParameter, args, PyVectorcall_NARGS(nargsf), kwnames,
-                       values, &fallback))
+    if (!readArguments("resolve", kReferenceParameter, args, nargs, kwnames, values, &fallback))
         return nullptr;
-    return resolveAgainst(stateFor(definingClass), asBase(self), values[0], fallback);
+    return resolveAgainst(stateFor(self), asBase(self), values[0], fallback);
 }
 
-PyObject *baseResolveMany(PyObject *self, PyTypeObject *definingClass, PyObject *const *args,
-                          std::size_t nargsf, PyObject *kwnames) {
-    const ModuleState *state = stateFor(definingClass);
+PyObject *baseResolveMany(PyObject *self, PyObject *const *args, Py_ssize_t nargs,
+                          PyObject *kwnames) {
+    const ModuleState *state = stateFor(self);
     PyObject *values[1];
     bool fallback = false;
-    if (!readArguments("resolve_many", kReferencesParameter, args, PyVectorcall_NARGS(nargsf),
-                       kwnames, values, &fallback))
+    if (!readArguments("resolve_many", kReferencesParameter, args, nargs, kwnames, values,
+                       &fallback))
         return nullptr;
-    PyObject *iterator = PyObject_GetIter(values[0]);
+    // A list or a tuple, as a column of references is, is answered into a
+    // list of its size; any other iterable item by item. Nothing run between
+    // the items can change a list while the GIL is held (an answer that fails
+    // ends the loop); where there is no GIL another thread might, and a list
+    // is walked by its iterator.
+    PyObject *references = values[0];
+#ifdef Py_GIL_DISABLED
+    const bool column = PyTuple_CheckExact(references);
+#else
+    const bool column = PyList_CheckExact(references) || PyTuple_CheckExact(references);
+#endif
+    if (column) {
+        const Py_ssize_t count = PySequence_Fast_GET_SIZE(references);
+        PyObject *answers = PyList_New(count);
+        for (Py_ssize_t i = 0; answers != nullptr && i < count; ++i) {
+            PyObject *answer = resolveAgainst(state, asBase(self),
+                                              PySequence_Fast_GET_ITEM(references, i), fallback);
+            if (answer == nullptr)
+                Py_CLEAR(answers);
+            else
+                PyList_SET_ITEM(answers, i, answer);
+        }
+        return answers;
+    }
+    PyObject *iterator = PyObject_GetIter(references);
     if (iterator == nullptr)
         return nullptr;
     PyObject *answers = PyList_New(0);
@@ -416,11 +491,11 @@ PyObject *baseText(PyObject *self, void *) {
 
 PyMethodDef kBaseMethods[] = {
     {"resolve", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolve)),
-     METH_METHOD | METH_FASTCALL | METH_KEYWORDS,
+     METH_FASTCALL | METH_KEYWORDS,
      PyDoc_STR("resolve(reference, *, fallback=False)\n--\n\n"
                "Resolves one reference against this base.")},
     {"resolve_many", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(baseResolveMany)),
-     METH_METHOD | METH_FASTCALL | METH_KEYWORDS,
+     METH_FASTCALL | METH_KEYWORDS,
      PyDoc_STR("resolve_many(references, *, fallback=False)\n--\n\n"
                "Resolves every reference of an iterable, in order, into a list.")},
     {"__reduce__", baseReduce, METH_NOARGS, nullptr},
@@ -496,9 +571,11 @@ bool addObject(PyObject *module, const char *name, PyObject *object, PyObject **
 
 int moduleExec(PyObject *module) {
     ModuleState *state = stateOf(module);
+    PyObject *baseType = PyType_FromModuleAndSpec(module, &kBaseSpec, nullptr);
+    if (baseType != nullptr)
+        reinterpret_cast<PyTypeObject *>(baseType)->tp_vectorcall = baseVectorcall;
     const bool made =
-        addObject(module, "Base", PyType_FromModuleAndSpec(module, &kBaseSpec, nullptr),
-                  &state->baseType) &&
+        addObject(module, "Base", baseType, &state->baseType) &&
         addObject(module, "Error",
                   PyErr_NewExceptionWithDoc("absolute_url.Error",
                                             "The base cannot lend what the reference needs.",

@@ -99,6 +99,8 @@ def _answers(url, base, **options):
     prepared = absolute_url.Base(base)
     assert prepared.resolve(url, **options) == one
     assert prepared.resolve_many([url], **options) == [one]
+    assert prepared.resolve_many((url, url), **options) == [one, one]
+    assert prepared.resolve_many(iter([url]), **options) == [one]
     return one
 
 
@@ -228,6 +230,32 @@ def test_str_subclasses_answer_plain_str():
     answer = absolute_url.resolve(Text("//a"), Text("xx"), fallback=True)
     assert type(answer) is str and answer == "//a"
     assert type(absolute_url.Base(Text("http://h/")).text) is str
+
+
+class _Text(str):
+    pass
+
+
+@pytest.mark.parametrize(
+    "reference, base, expected",
+    [("a", "http://h/d/f", "http://h/d/a"),
+     ("é", "http://h/d/f", "http://h/d/é"),
+     ("a", "http://h/é/f", "http://h/é/a"),
+     ("€" * 600, "http://h/€/f", "http://h/€/" + "€" * 600),
+     ("::/a", "http://h/d/f", "http://h/a"),
+     ("", "http://h/d/f", "http://h/d/"),
+     ("http://x/a", "", "http://x/a"),
+     (_Text("http://x/a"), "http://h/", "http://x/a"),
+     (_Text("a"), _Text("http://h/d/f"), "http://h/d/a"),
+     (b"//x/a", b"https://h/", b"https://x/a"),
+     (bytearray(b"http://x/a"), b"http://h/", b"http://x/a"),
+     (memoryview(b"a"), bytearray(b"http://h/d/f"), b"http://h/d/a")],
+    ids=["ascii", "reference-beyond-ascii", "base-beyond-ascii", "long-beyond-ascii", "colons",
+         "empty", "own-answer", "own-answer-subclass", "subclasses", "bytes", "own-answer-buffer",
+         "buffers"])
+def test_each_answer_is_a_plain_value_made_of_its_two_parts(reference, base, expected):
+    got = _answers(reference, base)
+    assert type(got) is type(expected) and got == expected
 
 
 def test_a_str_that_utf8_cannot_hold_is_a_value_error():

@@ -4,7 +4,8 @@
  * raw vectors, through .Call. Every answer is spliced by the C library into
  * one buffer that the call reuses (a raw vector, so that an error or an
  * interrupt leaves nothing behind), against a base prepared once when one
- * base serves every reference.
+ * base serves every reference, and once a run where a base vector repeats an
+ * element, as a crawl's (page, link) rows repeat each page.
  */
 #include <limits.h>
 #include <stdint.h>
@@ -149,12 +150,34 @@ static SEXP resolveAll(SEXP reference, SEXP base, SEXP fallbackArg, SEXP nArg, S
         if (!sharedBase.missing)
             absoluteURLPrepareBase(&prepared, sharedBase.text, sharedBase.length);
     }
+    /* The element of a base vector prepared last, while the text it was read
+     * as lies in the element itself (not in a translation, which each answer
+     * lets go): R keeps one CHARSXP for equal strings, so a page's rows find
+     * it. */
+    SEXP runElement = NULL;
+    Text runBase = {NULL, 0, 1, 1};
     for (R_xlen_t i = 0; i < n; i++) {
         if ((i & 0xffff) == 0xffff)
             R_CheckUserInterrupt();
         const void *vmax = vmaxget();
         const Text ref = element(reference, i, "reference");
-        const Text b = oneBase ? sharedBase : element(base, i, "base");
+        int usePrepared = oneBase;
+        Text b = sharedBase;
+        if (!oneBase) {
+            SEXP e = TYPEOF(base) == STRSXP ? STRING_ELT(base, i % XLENGTH(base))
+                                            : VECTOR_ELT(base, i % XLENGTH(base));
+            if (e != runElement) {
+                runBase = element(base, i, "base");
+                const int inElement =
+                    !runBase.missing &&
+                    (TYPEOF(base) == STRSXP ? runBase.text == CHAR(e) : TYPEOF(e) == RAWSXP);
+                runElement = inElement ? e : NULL;
+                if (inElement)
+                    absoluteURLPrepareBase(&prepared, runBase.text, runBase.length);
+            }
+            b = runBase;
+            usePrepared = runElement != NULL;
+        }
         if (ref.missing || b.missing) {
             if (rawOut == 0)
                 SET_STRING_ELT(out, i, NA_STRING);
@@ -166,10 +189,10 @@ static SEXP resolveAll(SEXP reference, SEXP base, SEXP fallbackArg, SEXP nArg, S
         for (;;) {
             char *into = (char *)RAW(buffer);
             const size_t size = (size_t)XLENGTH(buffer);
-            status = oneBase ? absoluteURLResolvePreparedInto(&prepared, into, size, &length,
-                                                              ref.text, ref.length)
-                             : absoluteURLResolveInto(into, size, &length, ref.text, ref.length,
-                                                      b.text, b.length);
+            status = usePrepared ? absoluteURLResolvePreparedInto(&prepared, into, size, &length,
+                                                                  ref.text, ref.length)
+                                 : absoluteURLResolveInto(into, size, &length, ref.text, ref.length,
+                                                          b.text, b.length);
             if (status != ABSOLUTE_URL_TOO_SMALL)
                 break;
             /* Room for this answer and twice the last room: few regrowths. */

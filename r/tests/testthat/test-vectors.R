@@ -105,3 +105,17 @@ test_that("a long vector can be interrupted: the call checks between elements", 
     setTimeLimit(elapsed = Inf)
     expect_identical(absolute_url(references[1:2], base), c("http://example.com/dir/img/a.png", "http://example.com/abs/path"))
 })
+
+test_that("a base column's runs of one page answer as each row alone", {
+    latin1 <- "http://h/caf\xe9/p"
+    Encoding(latin1) <- "latin1"
+    bases <- c(rep("http://a/d/f", 3), "xx", "xx", NA, NA, rep(latin1, 2), "http://b/", "http://a/d/f", "/p/q")
+    references <- c("x", "/y", "//z", "w", "//v", "u", "t", "s", "/r", "q", "p", "o")
+    each <- mapply(absolute_url, references, bases, MoreArgs = list(fallback = TRUE), USE.NAMES = FALSE)
+    expect_identical(absolute_url(references, bases, fallback = TRUE), each)
+    expect_identical(each[c(1:5, 8:9, 12)], c("http://a/d/x", "http://a/y", "http://z", "w", "//v",
+        "http://h/caf\u00e9/s", "http://h/r", "/p/o"))
+    raws <- lapply(bases, function(b) if (is.na(b)) NULL else charToRaw(enc2utf8(b)))
+    expect_identical(absolute_url(lapply(references, charToRaw), raws, fallback = TRUE),
+        lapply(each, function(a) if (is.na(a)) NULL else charToRaw(enc2utf8(a))))
+})
