@@ -27,6 +27,7 @@
 #include "absolute_url.h"
 #include "absolute_url.hpp"
 #include "allocation_count.h"
+#include "floor_call.h"
 #include "peers.h"
 
 namespace {
@@ -105,21 +106,6 @@ std::vector<InputSet> inputSets() {
             {std::string("adversarial_base_") + suffix, std::string(size, 'x') + "?", {"a"}, true});
     }
     return sets;
-}
-
-// The least that any routine returning a new heap string must do, and no
-// more: strlen of both inputs, one malloc of the answer's size, memcpy of the
-// kept part of the base (known in advance here) and of the reference with its
-// NUL. The same floor as ../shared/measure's, so that the figures agree.
-__attribute__((noinline)) char *floorCall(const char *url, const char *base, std::size_t keep) {
-    const std::size_t urlLength = std::strlen(url);
-    const std::size_t baseLength = std::strlen(base);
-    if (keep > baseLength)
-        keep = baseLength;
-    char *result = static_cast<char *>(std::malloc(keep + urlLength + 1));
-    std::memcpy(result, base, keep);
-    std::memcpy(result + keep, url, urlLength + 1);
-    return result;
 }
 
 // absoluteURL's answer, or "(null)" should it give none.

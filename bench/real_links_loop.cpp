@@ -15,22 +15,9 @@
 #include <vector>
 
 #include "absolute_url.h"
+#include "floor_call.h"
 
 namespace {
-
-// The floor of one call, as the project's speed goals measure it: `keep`
-// bytes of the base (known in advance) and the reference with its NUL.
-__attribute__((noinline)) char *floorCall(const char *reference, const char *base,
-                                          std::size_t keep) {
-    const std::size_t referenceLength = std::strlen(reference);
-    const std::size_t baseLength = std::strlen(base);
-    if (keep > baseLength)
-        keep = baseLength;
-    char *answer = static_cast<char *>(std::malloc(keep + referenceLength + 1));
-    std::memcpy(answer, base, keep);
-    std::memcpy(answer + keep, reference, referenceLength + 1);
-    return answer;
-}
 
 struct Pair {
     const char *base;
