@@ -49,7 +49,7 @@ fn link_sets(c: &mut Criterion) {
                 }
             })
         });
-        let mut out = String::with_capacity(1 << 16);
+        let mut out = String::with_capacity(256);
         group.bench_function("resolve_into", |b| {
             b.iter(|| {
                 for reference in references {
@@ -74,7 +74,7 @@ fn link_sets(c: &mut Criterion) {
                 }
             })
         });
-        let mut bytes = Vec::with_capacity(1 << 16);
+        let mut bytes = Vec::with_capacity(256);
         group.bench_function("base_resolve_bytes_into", |b| {
             b.iter(|| {
                 for reference in references {
@@ -145,7 +145,7 @@ fn crawls(c: &mut Criterion) {
                 }
             })
         });
-        let mut out = String::with_capacity(1 << 16);
+        let mut out = String::with_capacity(256);
         group.bench_function("resolve_into", |b| {
             b.iter(|| {
                 for page in &crawl {
