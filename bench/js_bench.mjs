@@ -12,7 +12,7 @@ import { readFileSync } from "node:fs";
 import { execFileSync } from "node:child_process";
 import { join, resolve as resolvePath } from "node:path";
 import { pathToFileURL, fileURLToPath } from "node:url";
-import { HEADER, SETS, linkSet, measureSet, tableLines } from "./js_bench_core.mjs";
+import { HEADER, PER_PAGE, SETS, linkSet, measureSet, tableLines } from "./js_bench_core.mjs";
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -50,7 +50,7 @@ for (const name of SETS) {
   const extra = ["absoluteURL", "prepared_into_buffer"]
     .filter((form) => figures[`${name}/${form}`] !== undefined)
     .map((form) => ({ contender: `C: ${form}`, ns: figures[`${name}/${form}`] }));
-  for (const line of tableLines(name, measureSet(pkg, set, rounds, now), set.references.length, extra)) {
+  for (const line of tableLines(name, measureSet(pkg, set, rounds, now, PER_PAGE[name]), set.references.length, extra)) {
     console.log(line);
   }
 }

@@ -35,12 +35,12 @@ const PAGE = `<!doctype html><meta charset="utf-8"><title>absolute_url benchmark
   const post = (what, body) => fetch(what, { method: "POST", body: JSON.stringify(body) });
   try {
     const pkg = await import("/pkg/index.mjs");
-    const { HEADER, SETS, linkSet, measureSet, tableLines } = await import("/bench/js_bench_core.mjs");
+    const { HEADER, PER_PAGE, SETS, linkSet, measureSet, tableLines } = await import("/bench/js_bench_core.mjs");
     const now = () => performance.now();
     const lines = [navigator.userAgent + ", " + pkg.version + (crossOriginIsolated ? "" : " (clock not isolated)"), HEADER];
     for (const name of SETS) {
       const set = linkSet(await (await fetch("/bench/links/" + name + ".txt")).text());
-      lines.push(...tableLines(name, measureSet(pkg, set, ${rounds}, now), set.references.length));
+      lines.push(...tableLines(name, measureSet(pkg, set, ${rounds}, now, PER_PAGE[name]), set.references.length));
     }
     await post("/result", lines);
   } catch (e) {

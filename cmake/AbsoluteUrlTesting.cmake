@@ -16,7 +16,8 @@ absolute_url_add_locales(absolute_url_locales "${CMAKE_BINARY_DIR}/locales"
     "ja_JP.SJIS:ja_JP:SHIFT_JIS"
     "zh_CN.GBK:zh_CN:GBK"
     "ko_KR.EUC-KR:ko_KR:EUC-KR")
-set(ABSOLUTE_URL_TEST_ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locales")
+set(ABSOLUTE_URL_TEST_ENVIRONMENT "LOCPATH=${CMAKE_BINARY_DIR}/locales"
+    "ABSOLUTE_URL_CASES=${ABSOLUTE_URL_CASES}")
 # What a test writes in a scratch folder (pytest's, the Dask workers'), and
 # pip's cache of the wheels it builds, stay in the build tree too.
 set(ABSOLUTE_URL_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")

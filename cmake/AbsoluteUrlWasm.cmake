@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The WebAssembly module of the npm package: the status forms, the prepared
-# base and the plan forms of src/resolve.cpp, unchanged, with the C library's
+# The WebAssembly module of the npm package: the plan forms from what a base
+# lends and the message of src/resolve.cpp, unchanged, with the C library's
 # malloc and free for the JavaScript layer's buffers. A reactor: no main, no
 # imports. Then the package itself, assembled in the build tree (npm/), where
 # `npm pack` makes its tarball.
@@ -11,20 +11,19 @@ set(CMAKE_REQUIRED_DEFINITIONS -D_GNU_SOURCE)
 check_symbol_exists(memrchr "string.h" ABSOLUTE_URL_HAVE_MEMRCHR)
 check_symbol_exists(strchrnul "string.h" ABSOLUTE_URL_HAVE_STRCHRNUL)
 
-# The plan forms and the message, which the JavaScript layer uses; the
-# allocating and buffer forms stay out (the plan forms give the same answers),
-# so that the module stays under 16 KB. The layout functions
-# (js/wasm/layout.c) tell the layer the size of a prepared base, the statuses
-# and the message's bounds, so that it writes none of them down itself;
-# js/wasm/plan.c shapes the plan forms to the layer's crossings (a head in
-# three words, a list of references at once).
+# The plan forms from what a base lends and the message, which the JavaScript
+# layer uses; the allocating, buffer and prepared forms stay out (the plan
+# forms give the same answers, and a Base of the layer keeps its text and
+# what it lends in JavaScript), so that the module stays under 16 KB. The
+# layout functions (js/wasm/layout.c) tell the layer the size of what a base
+# lends, the statuses and the message's bounds, so that it writes none of
+# them down itself; js/wasm/plan.c shapes a plan form to the layer's
+# crossings (a reference's head as three words, the plan in the answer).
 set(exports
     malloc free
-    absoluteURLVersion absoluteURLStatusText absoluteURLMessage absoluteURLServes
-    absoluteURLPrepareBase
-    absoluteURLPlan absoluteURLPlanPrepared absoluteURLPlanPreparedPrefix
-    absoluteURLPlanPreparedHead absoluteURLPlanPreparedMany
-    absoluteURLBaseSize absoluteURLStatusOk absoluteURLStatusNoScheme absoluteURLStatusNoHost
+    absoluteURLVersion absoluteURLMessage absoluteURLServes
+    absoluteURLPrepareLends absoluteURLPlanLent absoluteURLPlanLentMany absoluteURLPlanLentHead
+    absoluteURLLendsSize absoluteURLStatusOk absoluteURLStatusNoScheme absoluteURLStatusNoHost
     absoluteURLStatusUnsettled absoluteURLMessageShown absoluteURLMessageSize)
 list(TRANSFORM exports PREPEND "LINKER:--export=" OUTPUT_VARIABLE export_options)
 
@@ -43,6 +42,8 @@ target_compile_options(absolute_url_wasm_core INTERFACE -Oz -fno-exceptions -fno
 add_executable(absolute_url_wasm src/resolve.cpp js/wasm/layout.c js/wasm/plan.c)
 set_target_properties(absolute_url_wasm PROPERTIES OUTPUT_NAME absolute_url SUFFIX ".wasm")
 target_link_libraries(absolute_url_wasm PRIVATE absolute_url_wasm_core)
+target_compile_options(absolute_url_wasm PRIVATE -flto)
+target_link_options(absolute_url_wasm PRIVATE -flto)
 target_link_options(absolute_url_wasm PRIVATE -mexec-model=reactor -Wl,--strip-all
     -Wl,--gc-sections ${export_options})
 
@@ -91,7 +92,7 @@ if(ABSOLUTE_URL_JS_TESTS)
     add_test(NAME absolute_url_js
         COMMAND ${ABSOLUTE_URL_NODE} --test --test-reporter=tap "${PROJECT_SOURCE_DIR}/js/test/")
     set_tests_properties(absolute_url_js PROPERTIES TIMEOUT 300
-        ENVIRONMENT "ABSOLUTE_URL_PACKAGE=${package};ABSOLUTE_URL_NATIVE_TOOL=${ABSOLUTE_URL_NATIVE_TOOL};ABSOLUTE_URL_CMAKE=${CMAKE_COMMAND}")
+        ENVIRONMENT "ABSOLUTE_URL_PACKAGE=${package};ABSOLUTE_URL_NATIVE_TOOL=${ABSOLUTE_URL_NATIVE_TOOL};ABSOLUTE_URL_CMAKE=${CMAKE_COMMAND};ABSOLUTE_URL_CASES=${ABSOLUTE_URL_CASES}")
     if(ABSOLUTE_URL_JS_STRICT)
         set_tests_properties(absolute_url_js PROPERTIES FAIL_REGULAR_EXPRESSION "# skipped [1-9]")
     endif()

@@ -44,32 +44,45 @@ static absoluteURLGoPlan absoluteURLGoPlanOnce(const char *reference, size_t ref
 	return plan;
 }
 
-// A prepared base is kept in Go memory with its text pointer cleared: Go
-// memory handed to C must hold no Go pointers. Each call lends the text
-// again, the same bytes that were prepared.
-static absoluteURLBase absoluteURLGoPrepare(const char *base, size_t baseLength) {
-	absoluteURLBase prepared;
-	absoluteURLPrepareBase(&prepared, base, baseLength);
-	prepared.text_ = NULL;
-	return prepared;
+// What a base lends is lengths alone, so a Base keeps it in Go memory beside
+// its own copy of the text, and hands it over by value.
+static absoluteURLLends absoluteURLGoLends(const char *base, size_t baseLength) {
+	absoluteURLLends lends;
+	absoluteURLPrepareLends(&lends, base, baseLength);
+	return lends;
 }
 
-static absoluteURLGoPlan absoluteURLGoPlanPrepared(absoluteURLBase prepared, const char *text,
-                                                   const char *reference, size_t referenceLength) {
+static absoluteURLGoPlan absoluteURLGoPlanLent(absoluteURLLends lends, const char *reference,
+                                               size_t referenceLength) {
 	absoluteURLGoPlan plan;
-	prepared.text_ = text;
-	plan.status = (int)absoluteURLPlanPrepared(&prepared, reference, referenceLength, &plan.kept,
-	                                           &plan.skipped);
+	plan.status = (int)absoluteURLPlanLent(&lends, reference, referenceLength, &plan.kept,
+	                                       &plan.skipped);
 	return plan;
 }
 
 // A batch: the references laid end to end in one buffer (none for a batch of
 // empty references), their lengths in `lengths`, planned by the library's
-// batch plan into `plans`, three numbers a reference.
-static void absoluteURLGoPlanAll(absoluteURLBase prepared, const char *text, const char *references,
-                                 const size_t *lengths, size_t count, size_t *plans) {
-	prepared.text_ = text;
-	absoluteURLPlanPreparedMany(&prepared, references, lengths, count, plans);
+// batch plan into `plans`, three numbers a reference; against what a Base
+// lends, or, when `lends` is NULL, against what `base` lends, found in the
+// same crossing.
+static void absoluteURLGoPlanMany(const absoluteURLLends *lends, const char *base, size_t baseLength,
+                                  const char *references, const size_t *lengths, size_t count,
+                                  size_t *plans) {
+	absoluteURLLends found;
+	if (lends == NULL) {
+		absoluteURLPrepareLends(&found, base, baseLength);
+		lends = &found;
+	}
+	absoluteURLPlanLentMany(lends, references, lengths, count, plans);
+}
+
+// The crossing alone, with a plan's arguments and answer: what the benchmark
+// weighs a call against.
+static absoluteURLGoPlan absoluteURLGoNothing(const char *reference, size_t referenceLength,
+                                              const char *base, size_t baseLength) {
+	absoluteURLGoPlan plan = {0, 0, 0};
+	(void)reference, (void)referenceLength, (void)base, (void)baseLength;
+	return plan;
 }
 
 // The library's message for a reference, in a buffer returned by value, so
@@ -93,6 +106,7 @@ import (
 	"errors"
 	"fmt"
 	"strings"
+	"sync"
 	"unsafe"
 )
 
@@ -138,7 +152,7 @@ func (e *Error) Error() string {
 	case !errors.Is(e.Err, ErrNoHost):
 		return "absoluteurl: " + e.Err.Error()
 	}
-	message := C.absoluteURLGoMessageFor(C.int(status), stringData(e.Reference), C.size_t(len(e.Reference)))
+	message := C.absoluteURLGoMessageFor(C.int(status), data(e.Reference), C.size_t(len(e.Reference)))
 	return "absoluteurl: " + C.GoStringN(&message.text[0], C.int(message.length))
 }
 
@@ -227,22 +241,41 @@ func (p plan) err(reference string) *Error {
 	}
 }
 
-// stringData is the address of a string's bytes, lent to C for one call.
-// C only reads it and keeps nothing.
-func stringData(s string) *C.char {
-	return (*C.char)(*(*unsafe.Pointer)(unsafe.Pointer(&s)))
+// A text is a string or a byte slice: lent to C and spliced alike.
+type text interface{ ~string | ~[]byte }
+
+// data is the address of a text's bytes (a string's header and a slice's
+// both lead with it), lent to C for one call, which only reads it and keeps
+// nothing.
+func data[T text](t T) *C.char {
+	return (*C.char)(*(*unsafe.Pointer)(unsafe.Pointer(&t)))
 }
 
-// bytesData is the address of a slice's bytes, lent to C for one call.
-func bytesData(b []byte) *C.char {
-	if len(b) == 0 {
-		return nil
-	}
-	return (*C.char)(unsafe.Pointer(&b[0]))
+// once is the one-shot plan of reference against base.
+func once[T text](reference, base T) plan {
+	return goPlan(C.absoluteURLGoPlanOnce(data(reference), C.size_t(len(reference)), data(base), C.size_t(len(base))))
 }
 
-func planOnce(reference, base *C.char, referenceLength, baseLength int) plan {
-	return goPlan(C.absoluteURLGoPlanOnce(reference, C.size_t(referenceLength), base, C.size_t(baseLength)))
+// lent is the plan of reference against what b lends.
+func lent[T text](b *Base, reference T) plan {
+	return goPlan(C.absoluteURLGoPlanLent(b.lends, data(reference), C.size_t(len(reference))))
+}
+
+// The answer has two shapes, by the type the caller takes it in: a new string
+// (one allocation, the reference itself when it is its own answer), and
+// bytes appended to dst (the bytes forms append to a slice of their own).
+
+func answer(base string, kept int, reference string, skipped int) string {
+	return base[:kept] + reference[skipped:]
+}
+
+func appendAnswer[B, R text](dst []byte, base B, kept int, reference R, skipped int) []byte {
+	return append(append(dst, base[:kept]...), reference[skipped:]...)
+}
+
+// newAnswer is the bytes forms' answer: a slice of its own, never nil.
+func newAnswer[B, R text](base B, kept int, reference R, skipped int) []byte {
+	return appendAnswer(make([]byte, 0, kept+len(reference)-skipped), base, kept, reference, skipped)
 }
 
 // Resolve resolves reference against base. The answer is the kept prefix of
@@ -250,25 +283,24 @@ func planOnce(reference, base *C.char, referenceLength, baseLength int) plan {
 // itself when it is scheme-qualified. When base cannot lend what reference
 // needs, the error is an *Error wrapping ErrNoScheme or ErrNoHost.
 func Resolve(reference, base string) (string, error) {
-	plan := planOnce(stringData(reference), stringData(base), len(reference), len(base))
-	kept, skipped, ok := plan.parts(len(base), len(reference))
+	p := once(reference, base)
+	kept, skipped, ok := p.parts(len(base), len(reference))
 	if !ok {
-		return "", plan.err(reference)
+		return "", p.err(reference)
 	}
-	return base[:kept] + reference[skipped:], nil
+	return answer(base, kept, reference, skipped), nil
 }
 
 // ResolveBytes is Resolve for texts held as bytes. The answer is a new
 // slice, never one of the inputs, empty but not nil for an empty answer (nil
 // on an error); NUL bytes are spliced as any other.
 func ResolveBytes(reference, base []byte) ([]byte, error) {
-	plan := planOnce(bytesData(reference), bytesData(base), len(reference), len(base))
-	kept, skipped, ok := plan.parts(len(base), len(reference))
+	p := once(reference, base)
+	kept, skipped, ok := p.parts(len(base), len(reference))
 	if !ok {
-		return nil, plan.err(string(reference))
+		return nil, p.err(string(reference))
 	}
-	answer := make([]byte, 0, kept+len(reference)-skipped)
-	return append(append(answer, base[:kept]...), reference[skipped:]...), nil
+	return newAnswer(base, kept, reference, skipped), nil
 }
 
 // Serves reports whether the splice serves reference as a browser follows it
@@ -279,7 +311,7 @@ func ResolveBytes(reference, base []byte) ([]byte, error) {
 // leaves as it stands. It strips nothing: ASCII blanks, which browsers strip
 // around a link, are the caller's to strip first.
 func Serves(reference string) bool {
-	return C.absoluteURLServes(stringData(reference), C.size_t(len(reference))) != 0
+	return C.absoluteURLServes(data(reference), C.size_t(len(reference))) != 0
 }
 
 // ResolveFallback is Resolve, except that a reference the base cannot serve
@@ -298,24 +330,26 @@ func ResolveFallback(reference, base string) string {
 // the text, never changes, and may be used from many goroutines at once. The
 // zero Base is the empty base.
 type Base struct {
-	text     string
-	prepared C.absoluteURLBase // text_ cleared: see absoluteURLGoPrepare
-	ready    bool
+	text  string
+	lends C.absoluteURLLends // lengths alone: no pointer into the text
+	ready bool
 }
 
 // NewBase prepares base for resolving references against it.
 func NewBase(base string) *Base {
 	// A copy of its own, so that a small base cut from a large page does
 	// not keep the page alive.
-	text := string(append([]byte(nil), base...))
-	return &Base{text: text, prepared: C.absoluteURLGoPrepare(stringData(text), C.size_t(len(text))), ready: true}
+	return newBase(strings.Clone(base))
 }
 
 // NewBaseBytes prepares a base held as bytes; the Base keeps a copy, so the
 // slice may be changed afterwards.
 func NewBaseBytes(base []byte) *Base {
-	text := string(base)
-	return &Base{text: text, prepared: C.absoluteURLGoPrepare(stringData(text), C.size_t(len(text))), ready: true}
+	return newBase(string(base))
+}
+
+func newBase(text string) *Base {
+	return &Base{text: text, lends: C.absoluteURLGoLends(data(text), C.size_t(len(text))), ready: true}
 }
 
 var emptyBase = NewBase("")
@@ -331,19 +365,15 @@ func (b *Base) base() *Base {
 // Text returns the base's text.
 func (b *Base) Text() string { return b.base().text }
 
-func (b *Base) plan(reference *C.char, length int) plan {
-	return goPlan(C.absoluteURLGoPlanPrepared(b.prepared, stringData(b.text), reference, C.size_t(length)))
-}
-
 // Resolve resolves reference against the base, as the package's Resolve.
 func (b *Base) Resolve(reference string) (string, error) {
 	b = b.base()
-	plan := b.plan(stringData(reference), len(reference))
-	kept, skipped, ok := plan.parts(len(b.text), len(reference))
+	p := lent(b, reference)
+	kept, skipped, ok := p.parts(len(b.text), len(reference))
 	if !ok {
-		return "", plan.err(reference)
+		return "", p.err(reference)
 	}
-	return b.text[:kept] + reference[skipped:], nil
+	return answer(b.text, kept, reference, skipped), nil
 }
 
 // ResolveBytes resolves a reference held as bytes, as the package's
@@ -351,13 +381,12 @@ func (b *Base) Resolve(reference string) (string, error) {
 // answer, and nil on an error.
 func (b *Base) ResolveBytes(reference []byte) ([]byte, error) {
 	b = b.base()
-	plan := b.plan(bytesData(reference), len(reference))
-	kept, skipped, ok := plan.parts(len(b.text), len(reference))
+	p := lent(b, reference)
+	kept, skipped, ok := p.parts(len(b.text), len(reference))
 	if !ok {
-		return nil, plan.err(string(reference))
+		return nil, p.err(string(reference))
 	}
-	answer := make([]byte, 0, kept+len(reference)-skipped)
-	return append(append(answer, b.text[:kept]...), reference[skipped:]...), nil
+	return newAnswer(b.text, kept, reference, skipped), nil
 }
 
 // ResolveFallback is Resolve, except that a reference the base cannot serve
@@ -375,23 +404,23 @@ func (b *Base) ResolveFallback(reference string) string {
 // was given.
 func (b *Base) AppendResolve(dst []byte, reference string) ([]byte, error) {
 	b = b.base()
-	plan := b.plan(stringData(reference), len(reference))
-	kept, skipped, ok := plan.parts(len(b.text), len(reference))
+	p := lent(b, reference)
+	kept, skipped, ok := p.parts(len(b.text), len(reference))
 	if !ok {
-		return dst, plan.err(reference)
+		return dst, p.err(reference)
 	}
-	return append(append(dst, b.text[:kept]...), reference[skipped:]...), nil
+	return appendAnswer(dst, b.text, kept, reference, skipped), nil
 }
 
 // AppendResolveBytes is AppendResolve for a reference held as bytes.
 func (b *Base) AppendResolveBytes(dst, reference []byte) ([]byte, error) {
 	b = b.base()
-	plan := b.plan(bytesData(reference), len(reference))
-	kept, skipped, ok := plan.parts(len(b.text), len(reference))
+	p := lent(b, reference)
+	kept, skipped, ok := p.parts(len(b.text), len(reference))
 	if !ok {
-		return dst, plan.err(string(reference))
+		return dst, p.err(string(reference))
 	}
-	return append(append(dst, b.text[:kept]...), reference[skipped:]...), nil
+	return appendAnswer(dst, b.text, kept, reference, skipped), nil
 }
 
 // ResolveAll resolves every reference against the base with one call into
@@ -405,69 +434,104 @@ func (b *Base) AppendResolveBytes(dst, reference []byte) ([]byte, error) {
 // any of them keeps that string (the batch's answers) alive.
 func (b *Base) ResolveAll(references []string) ([]string, error) {
 	b = b.base()
-	answers := make([]string, len(references))
-	if len(references) == 0 {
+	return resolveAll(&b.lends, b.text, references)
+}
+
+// ResolveAll resolves every reference against base, as Base.ResolveAll
+// does, with one call into the C library that finds what base lends and
+// plans the whole batch: for a batch whose base serves it alone, such as
+// the links of one page, it answers them faster than a Base made for them.
+func ResolveAll(references []string, base string) ([]string, error) {
+	return resolveAll(nil, base, references)
+}
+
+// A batch's scratch: what goes over to C (the references laid end to end,
+// their lengths) and what comes back (the plans), kept from one batch to the
+// next so that a batch allocates no more than its answers.
+type scratch struct {
+	numbers []C.size_t
+	joined  []byte
+}
+
+var scratches = sync.Pool{New: func() any { return new(scratch) }}
+
+// The most scratch a batch keeps for the next, in bytes: a larger batch's
+// goes to the collector with it.
+const scratchKept = 64 << 10
+
+// resolveAll answers a batch against base: against what lends holds, or,
+// when lends is nil, against what the C library finds base lends.
+func resolveAll(lends *C.absoluteURLLends, base string, references []string) ([]string, error) {
+	count := len(references)
+	answers := make([]string, count)
+	if count == 0 {
 		return answers, nil
 	}
-	total := 0
-	for _, reference := range references {
-		total += len(reference)
-	}
 	// C may read Go memory during a call but no Go pointers inside it: the
-	// references go over laid end to end, their lengths beside them.
-	joined := make([]byte, 0, total)
-	lengths := make([]C.size_t, len(references))
+	// references go over laid end to end, their lengths beside them, and
+	// the library's batch plan answers three numbers a reference after
+	// those: its status, kept and skipped.
+	work := scratches.Get().(*scratch)
+	if cap(work.numbers) < 4*count {
+		work.numbers = make([]C.size_t, 4*count)
+	}
+	numbers := work.numbers[:4*count]
+	lengths, plans := numbers[:count:count], numbers[count:]
+	joined := work.joined[:0]
 	for i, reference := range references {
 		joined = append(joined, reference...)
 		lengths[i] = C.size_t(len(reference))
 	}
-	// Three numbers a reference: its status, then kept and skipped, which
-	// the loop below sets to the parts each answer is cut from.
-	plans := make([]C.size_t, 3*len(references))
-	C.absoluteURLGoPlanAll(b.prepared, stringData(b.text), bytesData(joined), &lengths[0],
-		C.size_t(len(references)), &plans[0])
-	// The answers are cut from one string, one allocation for the batch;
-	// a reference that is its own answer is shared, not copied.
+	C.absoluteURLGoPlanMany(lends, data(base), C.size_t(len(base)), data(joined), &lengths[0],
+		C.size_t(count), &plans[0])
+	// Each plan settled, its parts kept in its place (a failure's as 0 and
+	// 0, the reference its own answer), and the size of what is copied.
 	var failed *BatchError
 	size := 0
 	for i, reference := range references {
-		plan := goPlan(C.absoluteURLGoPlan{status: C.int(plans[3*i]), kept: plans[3*i+1], skipped: plans[3*i+2]})
-		kept, skipped, ok := plan.parts(len(b.text), len(reference))
+		p := plan{status: int(plans[3*i]), kept: uint64(plans[3*i+1]), skipped: uint64(plans[3*i+2])}
+		kept, skipped, ok := p.parts(len(base), len(reference))
 		if !ok {
 			if failed == nil {
 				failed = &BatchError{}
 			}
 			failed.Indexes = append(failed.Indexes, i)
-			failed.Errors = append(failed.Errors, plan.err(reference))
-			kept, skipped = 0, 0
+			failed.Errors = append(failed.Errors, p.err(reference))
 		}
+		plans[3*i+1], plans[3*i+2] = C.size_t(kept), C.size_t(skipped)
 		if kept != 0 || skipped != 0 {
 			size += kept + len(reference) - skipped
 		}
-		plans[3*i+1], plans[3*i+2] = C.size_t(kept), C.size_t(skipped)
 	}
-	var block strings.Builder
-	block.Grow(size)
-	for i, reference := range references {
-		kept, skipped := int(plans[3*i+1]), int(plans[3*i+2])
-		if kept != 0 || skipped != 0 {
-			block.WriteString(b.text[:kept])
-			block.WriteString(reference[skipped:])
-		}
-	}
-	all, at := block.String(), 0
+	// The answers are cut from one block, one allocation for the batch,
+	// read as a string that nothing sees before the block is full; a
+	// reference that is its own answer is shared, not copied.
+	block := make([]byte, 0, size)
+	full := block[:size]
+	all := *(*string)(unsafe.Pointer(&full))
 	for i, reference := range references {
 		kept, skipped := int(plans[3*i+1]), int(plans[3*i+2])
 		if kept == 0 && skipped == 0 {
 			answers[i] = reference
 			continue
 		}
-		end := at + kept + len(reference) - skipped
-		answers[i] = all[at:end]
-		at = end
+		at := len(block)
+		block = appendAnswer(block, base, kept, reference, skipped)
+		answers[i] = all[at:len(block)]
+	}
+	if cap(work.numbers)*int(unsafe.Sizeof(C.size_t(0)))+cap(joined) <= scratchKept {
+		work.joined = joined
+		scratches.Put(work)
 	}
 	if failed != nil {
 		return answers, failed
 	}
 	return answers, nil
+}
+
+// nothing crosses into C and back with a one-shot plan's arguments and
+// answer, and does nothing there: the crossing's own cost, which the
+// benchmark weighs the calls against.
+func nothing(reference, base string) plan {
+	return goPlan(C.absoluteURLGoNothing(data(reference), C.size_t(len(reference)), data(base), C.size_t(len(base))))
 }

@@ -8,13 +8,14 @@ package absoluteurl
 
 import (
 	"bytes"
-	"encoding/json"
+	"encoding/hex"
 	"errors"
 	"fmt"
 	"os"
 	"os/exec"
 	"path/filepath"
 	"reflect"
+	"regexp"
 	"runtime"
 	"strconv"
 	"strings"
@@ -24,51 +25,28 @@ import (
 	"unsafe"
 )
 
-// A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
-func caseBytes(t *testing.T, text string) string {
-	var out []byte
-	for i := 0; i < len(text); i++ {
-		switch {
-		case text[i] == '\\' && i+1 < len(text) && text[i+1] == 'x':
-			b, err := strconv.ParseUint(text[i+2:i+4], 16, 8)
-			if err != nil {
-				t.Fatalf("bad escape in %q", text)
-			}
-			out = append(out, byte(b))
-			i += 3
-		case text[i] == '\\':
-			out = append(out, '\\')
-			i++
-		default:
-			out = append(out, text[i])
-		}
-	}
-	return string(out)
-}
-
 type row struct {
 	reference, base, expected string
 	status                    string // Ok, NoScheme, NoHost
 }
 
+// The case table as the build writes it from tests/cases.json: a line a
+// case, reference, base and answer in hex, the status, the own-scheme flag.
+var caseLine = regexp.MustCompile("^((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t(Ok|NoScheme|NoHost)\t[01]$")
+
 func table(t *testing.T) []row {
-	data, err := os.ReadFile(filepath.Join("..", "tests", "cases.json"))
+	data, err := os.ReadFile(os.Getenv("ABSOLUTE_URL_CASES"))
 	if err != nil {
-		t.Fatal(err)
-	}
-	var file struct {
-		Groups []struct {
-			Cases [][]string
-		}
-	}
-	if err := json.Unmarshal(data, &file); err != nil {
-		t.Fatal(err)
+		t.Fatalf("ABSOLUTE_URL_CASES names the case table a CMake build writes (BUILD/tests/cases.tsv): %v", err)
 	}
 	var rows []row
-	for _, group := range file.Groups {
-		for _, c := range group.Cases {
-			rows = append(rows, row{caseBytes(t, c[0]), caseBytes(t, c[1]), caseBytes(t, c[2]), c[3]})
+	for _, line := range strings.Split(strings.TrimSuffix(string(data), "\n"), "\n") {
+		f := caseLine.FindStringSubmatch(line)
+		if f == nil {
+			t.Fatalf("not a case: %q", line)
 		}
+		text := func(h string) string { b, _ := hex.DecodeString(h); return string(b) }
+		rows = append(rows, row{text(f[1]), text(f[2]), text(f[3]), f[4]})
 	}
 	if len(rows) < 50 {
 		t.Fatalf("only %d rows in the case table", len(rows))
@@ -134,22 +112,29 @@ func outcomes(t *testing.T, reference, base string) map[string]outcome {
 		t.Errorf("AppendResolveBytes(%q) lost or grew dst: %q, %v", reference, appended, err)
 	}
 	got["AppendResolveBytes"] = of(t, "AppendResolveBytes", reference, strings.TrimPrefix(string(appended), "kept|"), err)
-	// In a batch, between two references that the base always serves.
-	answers, err := prepared.ResolveAll([]string{"x://", reference, "x://"})
-	if len(answers) != 3 || answers[0] != "x://" || answers[2] != "x://" {
-		t.Errorf("ResolveAll(%q) answered %q", reference, answers)
-	}
-	var batch *BatchError
-	if err != nil && (!errors.As(err, &batch) || !reflect.DeepEqual(batch.Indexes, []int{1})) {
-		t.Errorf("ResolveAll(%q): %v does not list the middle reference", reference, err)
-	}
-	if err != nil && answers[1] != reference {
-		t.Errorf("ResolveAll(%q): a failure answered %q, not the reference", reference, answers[1])
-	}
-	if err == nil {
-		got["ResolveAll"] = outcome{answer: answers[1]}
-	} else {
-		got["ResolveAll"] = of(t, "ResolveAll", reference, "", batch.Errors[0])
+	// In a batch, between two references that the base always serves: the
+	// Base's and the one-shot batch's.
+	batch := []string{"x://", reference, "x://"}
+	for name, batchForm := range map[string]func() ([]string, error){
+		"Base.ResolveAll": func() ([]string, error) { return prepared.ResolveAll(batch) },
+		"ResolveAll":      func() ([]string, error) { return ResolveAll(batch, base) },
+	} {
+		answers, err := batchForm()
+		if len(answers) != 3 || answers[0] != "x://" || answers[2] != "x://" {
+			t.Errorf("%s(%q) answered %q", name, reference, answers)
+		}
+		var failed *BatchError
+		if err != nil && (!errors.As(err, &failed) || !reflect.DeepEqual(failed.Indexes, []int{1})) {
+			t.Errorf("%s(%q): %v does not list the middle reference", name, reference, err)
+		}
+		if err != nil && answers[1] != reference {
+			t.Errorf("%s(%q): a failure answered %q, not the reference", name, reference, answers[1])
+		}
+		if err == nil {
+			got[name] = outcome{answer: answers[1]}
+		} else {
+			got[name] = of(t, name, reference, "", failed.Errors[0])
+		}
 	}
 	// The fallback forms answer a failure with the reference unchanged.
 	for name, fallback := range map[string]string{
@@ -359,8 +344,86 @@ func TestEmptyAnswers(t *testing.T) {
 	}
 	for base, want := range map[string][]string{"http://h/d/f": {"http://h/d/", "http://h/d/"}, "xx": {"", ""}} {
 		if answers, err := NewBase(base).ResolveAll([]string{"", ""}); err != nil || !reflect.DeepEqual(answers, want) {
+			t.Errorf("Base.ResolveAll of empty references against %q: %q, %v", base, answers, err)
+		}
+		if answers, err := ResolveAll([]string{"", ""}, base); err != nil || !reflect.DeepEqual(answers, want) {
 			t.Errorf("ResolveAll of empty references against %q: %q, %v", base, answers, err)
 		}
+	}
+	if answers, err := ResolveAll(nil, "xx"); err != nil || answers == nil || len(answers) != 0 {
+		t.Errorf("ResolveAll(nil): %#v, %v", answers, err)
+	}
+}
+
+// Batches in turn, larger and smaller, each on the scratch the one before
+// left: every answer is Resolve's (a failure's the reference itself), and a
+// batch larger than the scratch kept between batches leaves none behind.
+func TestBatchesInTurn(t *testing.T) {
+	const base = "http://h/d/f?q"
+	huge := "/" + strings.Repeat("p", scratchKept)
+	many := make([]string, 300)
+	for i := range many {
+		many[i] = [...]string{"a", "/b", "//c", "d://e", "::f", "", "?g", "#h"}[i%8] + strconv.Itoa(i)
+	}
+	for _, batch := range [][]string{many, {"x"}, {}, {"//y", "z", ":"}, {huge, "w"}, many[:2], many[7:9]} {
+		for name, answers := range map[string][]string{
+			"Base.ResolveAll": func() []string { answers, _ := NewBase(base).ResolveAll(batch); return answers }(),
+			"ResolveAll":      func() []string { answers, _ := ResolveAll(batch, base); return answers }(),
+		} {
+			if len(answers) != len(batch) {
+				t.Fatalf("%s of %d references: %d answers", name, len(batch), len(answers))
+			}
+			for i, reference := range batch {
+				if want := ResolveFallback(reference, base); answers[i] != want {
+					t.Errorf("%s, %d of %d: %.40q, want %.40q", name, i, len(batch), answers[i], want)
+				}
+			}
+		}
+	}
+	_, _ = ResolveAll([]string{huge}, base)
+	work := scratches.Get().(*scratch)
+	if size := cap(work.numbers)*int(unsafe.Sizeof(work.numbers[0])) + cap(work.joined); size > scratchKept {
+		t.Errorf("a batch of %d bytes left %d bytes of scratch", len(huge), size)
+	}
+}
+
+// What each form allocates, a guard on the objects around the crossing: a
+// string an answer, nothing to append into room, the answers and the block
+// they are cut from for a batch (its scratch kept from the batch before),
+// and a Base and its copy of the text.
+var baseSink *Base
+
+func TestAllocations(t *testing.T) {
+	const text = "http://h/d/f"
+	base := NewBase(text)
+	links := []string{"a", "/b", "//c", "d://e", "::f"}
+	reference, baseBytes, buffer := []byte("a"), []byte(text), make([]byte, 0, 64)
+	var answer []byte
+	for _, c := range []struct {
+		name  string
+		most  float64
+		batch bool
+		form  func()
+	}{
+		{"Resolve", 1, false, func() { sink, _ = Resolve("a", text) }},
+		{"ResolveBytes", 1, false, func() { answer, _ = ResolveBytes(reference, baseBytes) }},
+		{"Base.Resolve", 1, false, func() { sink, _ = base.Resolve("a") }},
+		{"Base.ResolveBytes", 1, false, func() { answer, _ = base.ResolveBytes(reference) }},
+		{"Base.AppendResolve", 0, false, func() { buffer, _ = base.AppendResolve(buffer[:0], "a") }},
+		{"Base.AppendResolveBytes", 0, false, func() { buffer, _ = base.AppendResolveBytes(buffer[:0], reference) }},
+		{"Base.ResolveAll", 2, true, func() { answers, _ := base.ResolveAll(links); sink = answers[0] }},
+		{"ResolveAll", 2, true, func() { answers, _ := ResolveAll(links, text); sink = answers[0] }},
+		{"NewBase", 2, false, func() { baseSink = NewBase(text) }},
+	} {
+		if c.batch && raceEnabled {
+			continue
+		}
+		if got := testing.AllocsPerRun(100, c.form); got > c.most {
+			t.Errorf("%s: %v allocations, at most %v", c.name, got, c.most)
+		}
+	}
+	if string(answer) != "http://h/d/a" {
+		t.Errorf("the bytes forms answered %q", answer)
 	}
 }
 

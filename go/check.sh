@@ -11,12 +11,13 @@
 #           package's C checked for undefined behaviour (clang), and against a
 #           fresh `cmake --install` of BUILD (-tags absolute_url_system,
 #           through pkg-config); a skipped test fails (the default);
-#   bench   the benchmark against net/url, with its ratios (go test's
-#           -benchtime 1s; ABSOLUTE_URL_BENCH_ROUNDS=1: 100x, a run that must
-#           complete);
-#   readme  the Go example of README.md and of go/README.md, each as a program
-#           of a user's module that takes this one in by a replace directive,
-#           with nothing installed.
+#   bench   the benchmark against net/url, its floors and the crossing
+#           alone, and pages of a base made per page, with its ratios
+#           (go test's -benchtime 1s; ABSOLUTE_URL_BENCH_ROUNDS=1: 100x, a
+#           run that must complete);
+#   readme  the go blocks of the pages (scripts/readme_check.py), each as a
+#           program of a user's module that takes this one in by a replace
+#           directive, with nothing installed.
 # Packages: bash scripts/install-deps.sh go.
 set -euo pipefail
 # shellcheck source=scripts/face-check.sh
@@ -68,59 +69,64 @@ check_test() {
 }
 
 check_readme() {
-    # The Go quick start of the README and of the package's page, each as a
-    # program of a module of its own that takes this one in by a replace
-    # directive (the install steps), with nothing installed, its output
-    # compared with the text block under it.
-    local page example
-    for page in README.md go/README.md; do
-        example=$work/example/${page%/README.md}
-        example=${example%.md}
-        rm -rf "$example"
-        mkdir -p "$example"
-        # The first go block (the quick start) and the text block after it.
-        awk '!done && /^```go$/ { code = 1; next } code && /^```$/ { code = 0; done = 1; next }
-             done && /^```text$/ { text = 1; next } text && /^```$/ { exit }
-             code { print > "'"$example"'/main.go" } text { print > "'"$example"'/expected.txt" }' "$root/$page"
-        [[ -s $example/main.go && -s $example/expected.txt ]] || { echo "$0: no Go example in $page" >&2; exit 1; }
-        (
-            cd "$example"
-            "$go" mod init example >/dev/null 2>&1
-            "$go" mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url="$root"
-            "$go" run . >output.txt
-        )
-        if ! diff -u "$example/expected.txt" "$example/output.txt"; then
-            echo "$0: the Go example of $page printed otherwise" >&2
-            exit 1
-        fi
-        echo "the Go example of $page printed what it shows"
-    done
+    # Each go block of the pages, as the program of a module of its own that
+    # takes this one in by a replace directive (the install steps), with
+    # nothing installed, its output compared with the text block under it.
+    local q
+    printf -v q %q "$root"
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg go --work "$work/readme" --run go program \
+        "$go mod init example >/dev/null 2>&1
+        $go mod edit -require=absolute-url.org/absolute_url@v0.0.0 -replace=absolute-url.org/absolute_url=$q
+        $go run ."
 }
 
 check_bench() {
-    # The benchmark: ns per reference of each contender, and how many times
-    # faster than net/url each form is (Resolve against a parse of both texts
-    # per reference; the prepared forms against a base parsed once).
+    # The benchmark: ns per reference of each contender, how many times faster
+    # than net/url each form is (Resolve against a parse of both texts per
+    # reference; the prepared forms against a base parsed once), its time
+    # against its floor (the cheapest building of its answer from the two
+    # parts: a concatenation, or an append), and what is left once the
+    # crossing into C alone (a call that does nothing) and the floor are
+    # taken away. Then the pages, a base made per page: each form's time per
+    # link against one-shot Resolve's, and making a Base against two one-shot
+    # calls.
     benchtime=1s
     [[ ${ABSOLUTE_URL_BENCH_ROUNDS:-} != 1 ]] || benchtime=100x
     (cd "$root/go" && "$go" test -run '^$' -bench . -benchtime "$benchtime" . >"$work/bench.txt")
-    awk '$1 ~ /^BenchmarkLinks\// {
+    awk '$1 ~ /^Benchmark(Links|Pages)\// {
             split($1, name, "/"); sub(/-[0-9]+$/, "", name[3])
-            for (i = 2; i < NF; i++) if ($(i + 1) == "ns/ref") ns[name[2], name[3]] = $i
+            for (i = 2; i < NF; i++) if ($(i + 1) == "ns/ref" || $(i + 1) == "ns/base") ns[name[2], name[3]] = $i
             if (!(name[2] in seen)) { seen[name[2]] = 1; sets[++count] = name[2] }
-            forms[name[3]] = 1
         }
         END {
-            printf "%-15s %-26s %10s %12s\n", "links", "form", "ns/ref", "x net/url"
+            printf "%-15s %-26s %10s %10s %8s %16s\n", "links", "form", "ns/ref", "x net/url", "x floor", "ns over both"
+            split("net-url net-url-base-parsed-once crossing concatenation Resolve Base.Resolve ResolveAll Base.ResolveAll appending Base.AppendResolve", order, " ")
             for (s = 1; s <= count; s++) {
                 set = sets[s]
-                split("net-url net-url-base-parsed-once Resolve Base.Resolve Base.AppendResolve Base.ResolveAll", order, " ")
-                for (o = 1; o <= 6; o++) {
+                if (set ~ /^pages-/) continue
+                for (o = 1; o in order; o++) {
                     form = order[o]
-                    against = (form == "Resolve" || form == "net-url") ? "net-url" : "net-url-base-parsed-once"
-                    if ((set, form) in ns)
-                        printf "%-15s %-26s %10.1f %11.1fx\n", set, form, ns[set, form], ns[set, against] / ns[set, form]
+                    if (!((set, form) in ns)) continue
+                    t = ns[set, form]
+                    printf "%-15s %-26s %10.1f", set, form, t
+                    if (form !~ /^(net-url|crossing|concatenation|appending)/) {
+                        against = (form == "Resolve" || form == "ResolveAll") ? "net-url" : "net-url-base-parsed-once"
+                        floor = (form == "Base.AppendResolve") ? "appending" : "concatenation"
+                        printf " %9.1fx %7.2fx", ns[set, against] / t, t / ns[set, floor]
+                        if (form !~ /ResolveAll/)
+                            printf " %16.1f", t - ns[set, "crossing"] - ns[set, floor]
+                    }
+                    printf "\n"
                 }
+            }
+            printf "\n%-15s %-26s %10s %16s\n", "pages", "form", "ns/ref", "x Resolve time"
+            split("Resolve NewBase+Base.Resolve NewBase+Base.ResolveAll ResolveAll", order, " ")
+            for (s = 1; s <= count; s++) {
+                set = sets[s]
+                if (set !~ /^pages-/) continue
+                for (o = 1; o in order; o++)
+                    printf "%-15s %-26s %10.1f %15.2fx\n", set, order[o], ns[set, order[o]], ns[set, order[o]] / ns[set, "Resolve"]
+                printf "%-15s %-26s %10.1f %15.2fx of two one-shot calls\n", set, "NewBase (ns/base)", ns[set, "NewBase"], ns[set, "NewBase"] / (2 * ns[set, "Resolve"])
             }
         }' "$work/bench.txt"
 }

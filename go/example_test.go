@@ -100,6 +100,16 @@ func ExampleBase_ResolveAll() {
 	// 3 /about false
 }
 
+func ExampleResolveAll() {
+	// A crawler's page: its links, answered against its address in one call.
+	page := "https://example.com/blog/2027/post.html"
+	links := []string{"../about.html", "/feed.xml", "img/cover.jpg"}
+	answers, err := absoluteurl.ResolveAll(links, page)
+	fmt.Println(answers, err)
+	// Output:
+	// [https://example.com/blog/2027/../about.html https://example.com/feed.xml https://example.com/blog/2027/img/cover.jpg] <nil>
+}
+
 func ExampleError() {
 	_, err := absoluteurl.Resolve("//a", "xx")
 	fmt.Println(errors.Is(err, absoluteurl.ErrNoScheme), errors.Is(err, absoluteurl.ErrNoHost))

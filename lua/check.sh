@@ -11,8 +11,8 @@
 #           and the module inside nginx's Lua module, in a server this script
 #           starts on the loopback address and stops (the default);
 #   bench   the benchmark against LuaSocket's socket.url.absolute, once;
-#   readme  the blocks of lua/README.md and the top README's LuaJIT quick
-#           start, run as written, their output compared with what they show.
+#   readme  the lua, console and nginx blocks of the pages, run as written
+#           (scripts/readme_check.py), their output compared with what they show.
 # Packages: bash scripts/install-deps.sh lua. A test that does not run fails.
 set -euo pipefail
 # shellcheck source=scripts/face-check.sh
@@ -31,24 +31,6 @@ run_tests() {
         echo "$0: $1 failed, or ran nothing" >&2
         exit 1
     }
-}
-
-# The case table as a Lua file, written by the reader that the Python tests use.
-cases_lua() {
-    /usr/bin/python3 - "$root/tests/support" "$work/cases.lua" <<'EOF'
-import sys
-sys.path.insert(0, sys.argv[1])
-from case_table import rows
-
-def lua(text):
-    return '"' + "".join("\\%03d" % byte for byte in text) + '"'
-
-with open(sys.argv[2], "w", encoding="ascii") as out:
-    out.write("return {\n")
-    for row in rows():
-        out.write("{%s, %s, %s, %s},\n" % (lua(row[0]), lua(row[1]), lua(row[2]), lua(row[3].encode())))
-    out.write("}\n")
-EOF
 }
 
 # The module as cmake --install puts it, found by the prefix's Lua path.
@@ -110,7 +92,7 @@ check_nginx() {
         exit 1
     }
     echo "curl: /site/docs/index.html?to=img/a.png redirects to $location"
-    run_tests nginx_test "$root/lua/tests/nginx_test.lua" "$root" "$tool" "$work/cases.lua" \
+    run_tests nginx_test "$root/lua/tests/nginx_test.lua" "$root" "$tool" "$cases" \
         "$prefix/scratch" "$port"
     stop_nginx
     trap - EXIT
@@ -120,81 +102,10 @@ check_nginx() {
     fi
 }
 
-# The fenced blocks of a Markdown file, in order, as FOLDER/NNN.LANGUAGE.
-split_blocks() {
-    rm -rf "$2"
-    mkdir -p "$2"
-    awk -v folder="$2" '
-        /^```/ && !inside { inside = 1; kind = substr($0, 4); if (kind == "") kind = "plain"
-            file = sprintf("%s/%03d.%s", folder, ++n, kind); printf "" >file; next }
-        /^```$/ && inside { inside = 0; close(file); next }
-        inside { print >file }' "$1"
-}
-
-# Fails unless a block of KIND in DOCUMENT printed OUTPUT, the text of the
-# file EXPECTED.
-expect_shown() {
-    local document=$1 kind=$2 expected=$3 output=$4
-    if [[ $output != "$(cat "$expected")" ]]; then
-        diff "$expected" <(printf '%s\n' "$output") >&2 || true
-        echo "$0: a $kind block of $document printed otherwise (above)" >&2
-        exit 1
-    fi
-}
-
-# Each lua block of a document and the text block right after it: the
-# program, run by luajit with the module and the build's library, must print
-# that text.
-check_lua_blocks() {
-    local document=$1 blocks=$work/readme/blocks count=0
-    split_blocks "$document" "$blocks"
-    local program
-    for program in "$blocks"/*.lua; do
-        [[ -e $program ]] || break
-        local number=${program##*/}
-        number=$((10#${number%%.*} + 1))
-        local expected
-        expected=$(printf '%s/%03d.text' "$blocks" "$number")
-        [[ -f $expected ]] || { echo "$0: a lua block of $document has no text block after it" >&2; exit 1; }
-        local output
-        output=$(cd "$work/readme" && "$luajit" "$program" 2>&1) || true
-        expect_shown "$document" lua "$expected" "$output"
-        count=$((count + 1))
-    done
-    ((count > 0)) || { echo "$0: no lua block in $document" >&2; exit 1; }
-    echo "$document: $count lua blocks print what they show"
-}
-
-# Each console block of a document, run by bash in the scratch folder (where
-# `build` is BUILD) as a user's shell would, without the variables that point
-# the tests at the build: the output of its `$ ` lines must be the other lines.
-check_console_blocks() {
-    local document=$1 blocks=$work/readme/blocks count=0
-    split_blocks "$document" "$blocks"
-    local session
-    for session in "$blocks"/*.console; do
-        [[ -e $session ]] || break
-        local script=$work/readme/session.sh expected=$work/readme/expected.txt
-        sed -n 's/^\$ //p' "$session" >"$script"
-        grep -v '^\$ ' "$session" >"$expected" || true
-        local output
-        output=$(cd "$work/readme" && env -u ABSOLUTE_URL_LIBRARY -u LUA_PATH bash -e session.sh 2>&1) || {
-            printf '%s\n' "$output" >&2
-            echo "$0: a console block of $document failed" >&2
-            exit 1
-        }
-        expect_shown "$document" console "$expected" "$output"
-        count=$((count + 1))
-    done
-    ((count > 0)) || { echo "$0: no console block in $document" >&2; exit 1; }
-    echo "$document: $count console blocks print what they show"
-}
-
 case $mode in
 test)
-    cases_lua
     mkdir -p "$work/scratch"
-    run_tests test "$root/lua/tests/test.lua" "$root" "$tool" "$work/cases.lua" "$work/scratch"
+    run_tests test "$root/lua/tests/test.lua" "$root" "$tool" "$cases" "$work/scratch"
     check_install
     check_nginx
     ;;
@@ -202,22 +113,15 @@ bench)
     "$luajit" "$root/lua/bench.lua" "$root/bench/links" "${ABSOLUTE_URL_LUA_BENCH_ROUNDS:-1}"
     ;;
 readme)
-    rm -rf "$work/readme"
-    mkdir -p "$work/readme"
-    ln -s "$build" "$work/readme/build"
-    check_console_blocks "$root/lua/README.md"
-    check_lua_blocks "$root/lua/README.md"
-    check_lua_blocks "$root/README.md"
-    # The nginx block is the test's own configuration, word for word.
-    split_blocks "$root/lua/README.md" "$work/readme/blocks"
-
-    for shown in "$work/readme/blocks"/*.nginx; do
-        /usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[1]).read() not in open(sys.argv[2]).read())' \
-            "$shown" "$root/lua/tests/nginx.conf" || {
-            echo "$0: the nginx block of lua/README.md is not part of lua/tests/nginx.conf" >&2
-            exit 1
-        }
-    done
-    echo "lua/README.md: its nginx block is the test's"
+    # The lua blocks run by luajit with the module and the build's library;
+    # the console blocks by bash in a folder where `build` is BUILD, as a
+    # user's shell would, without the variables that point the tests at the
+    # build; the nginx block is the test's own configuration, word for word.
+    printf -v q %q "$build"
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg lua --work "$work/readme" \
+        --run lua program "$luajit block.lua 2>&1" \
+        --run lua-console console "ln -sfn $q build && unset ABSOLUTE_URL_LIBRARY LUA_PATH && exec 2>&1" \
+        --run lua-nginx script "/usr/bin/python3 -c 'import sys
+sys.exit(open(sys.argv[1]).read() not in open(sys.argv[2]).read())' block.conf $(printf %q "$root")/lua/tests/nginx.conf"
     ;;
 esac

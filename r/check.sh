@@ -8,8 +8,8 @@
 #
 #   r/check.sh BUILD WORK [test]   BUILD: a native build with tool/absolute-url
 #   r/check.sh BUILD WORK bench    the benchmark against xml2::url_absolute()
-#   r/check.sh BUILD WORK readme   r/README.md's commands, and the R quick starts
-#                                  of r/README.md and README.md against their output
+#   r/check.sh BUILD WORK readme   r/README.md's commands, and the r blocks of the
+#                                  pages against their output (scripts/readme_check.py)
 set -euo pipefail
 
 # shellcheck source=scripts/face-check.sh
@@ -71,41 +71,15 @@ bench)
     Rscript "$here/bench/bench.R" "$root/bench/links" "${ABSOLUTE_URL_BENCH_ROUNDS:-5}"
     ;;
 readme)
-    # The commands of r/README.md's sh blocks, from the top of the tree.
-    step "r/README.md's commands"
-    awk '/^```sh$/ { into = 1; next } /^```$/ { into = 0 } into' "$here/README.md" >"$work/readme-commands.sh"
-    [[ -s $work/readme-commands.sh ]] || {
-        echo "$0: r/README.md has no sh block" >&2
-        exit 1
-    }
-    cat "$work/readme-commands.sh"
-    (cd "$root" && bash -euo pipefail "$work/readme-commands.sh")
-    # Each r block followed by a text block prints that text, as R's console
-    # shows it.
-    for document in "$here/README.md" "$root/README.md"; do
-        step "the R examples of ${document#"$root"/}"
-        rm -f "$work"/example-*
-        awk -v prefix="$work/example-" '
-            /^```r$/ { n++; into = prefix n ".R"; next }
-            /^```text$/ && last == "r" { into = prefix n ".txt"; next }
-            /^```/ { if (into ~ /\.R$/) last = "r"; else last = ""; into = ""; next }
-            into != "" { print > into }
-        ' "$document"
-        shown=0
-        for source in "$work"/example-*.R; do
-            [[ -f ${source%.R}.txt ]] || continue
-            # R pads printed vectors with blanks, which the documents leave out.
-            Rscript -e 'source(commandArgs(TRUE)[1], echo = FALSE, print.eval = TRUE)' "$source" 2>&1 |
-                sed 's/ *$//' >"${source%.R}.printed"
-            diff -u "${source%.R}.txt" "${source%.R}.printed"
-            shown=$((shown + 1))
-        done
-        ((shown > 0)) || {
-            echo "$0: ${document#"$root"/} has no r block followed by its output" >&2
-            exit 1
-        }
-        echo "$shown example(s) print what the document shows"
-    done
+    # r/README.md's install commands (its sh block), from the top of the tree;
+    # then each r block prints the text block after it, as R's console shows
+    # it (R pads printed vectors with blanks, which the documents leave out).
+    step "the sh and r blocks of the pages"
+    printf -v q %q "$root"
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg r --work "$work/readme" \
+        --run r-install script "cd $q && bash -euo pipefail \"\$OLDPWD/block.sh\"" \
+        --run r program "Rscript -e 'source(commandArgs(TRUE)[1], echo = FALSE, print.eval = TRUE)' block.R 2>&1 |
+            sed 's/ *\$//'"
     ;;
 esac
 step "passed"

@@ -14,7 +14,7 @@
 #   bench   the benchmark against the url crate's Url::join, measured, with
 #           its ratios (ABSOLUTE_URL_BENCH_ROUNDS=1: each contender once,
 #           answers checked);
-#   readme  the Rust example of README.md and of rust/README.md, each as a
+#   readme  the rust blocks of the pages (scripts/readme_check.py), each as a
 #           user's project with the cargo configuration of rust/README.md,
 #           against the tree's crate and the packaged one.
 # Packages: bash scripts/install-deps.sh rust. A test that cannot run fails.
@@ -90,51 +90,30 @@ check_test() {
     run_tests "$crate" tree
 
     package_crate
-    # Away from the tree, the tests find the case table and the corpus through
-    # ABSOLUTE_URL_SOURCE_DIR; the carried core is compared with the tree's.
+    # Away from the tree, the tests find the corpus through ABSOLUTE_URL_SOURCE_DIR
+    # (the case table through ABSOLUTE_URL_CASES); the carried core is compared
+    # with the tree's.
     (export ABSOLUTE_URL_SOURCE_DIR="$root" && run_tests "$packaged" packaged)
 }
 
 check_readme() {
     package_crate
-    local page example
-    for page in README.md rust/README.md; do
-        step "the Rust example of $page, against the tree's crate and the packaged one"
-        example="$work/readme-example/${page//\//-}"
-        mkdir -p "$example/src"
-        # The first rust block of the page, and the text block after it (its output).
-        awk -v source="$example/src/main.rs" -v shown="$example/shown.txt" '
-            /^```rust$/ && !done { into = source; next }
-            /^```text$/ && done == 1 { into = shown; next }
-            /^```$/ && into != "" { if (into == source) done = 1; else done = 2; into = ""; next }
-            into != "" { print > into }
-        ' "$root/$page"
-        [[ -s $example/src/main.rs && -s $example/shown.txt ]] || {
-            echo "$0: $page has no rust block followed by a text block" >&2
-            exit 1
-        }
-        # A user's project as the crate's page says: the crate by its path,
-        # Debian's crates through the page's own .cargo/config.toml, a cargo
-        # home of its own.
-        mkdir -p "$example/.cargo"
-        awk '/^## Install/ { section = 1 }
-            section && /^```toml$/ { into = 1; next }
-            into && /^```$/ { exit }
-            into { print }' "$root/rust/README.md" >"$example/.cargo/config.toml"
-        grep -q '^directory = "/usr/share/cargo/registry"$' "$example/.cargo/config.toml" || {
-            echo "$0: the Install section of rust/README.md has no cargo configuration block" >&2
-            exit 1
-        }
-        for dependency in "$crate" "$packaged"; do
-            printf '%s\n' '[package]' 'name = "readme_example"' 'version = "0.0.0"' 'edition = "2021"' \
-                'publish = false' '' '[dependencies]' "absolute_url = { path = \"$dependency\" }" '' \
-                '[workspace]' >"$example/Cargo.toml"
-            rm -f "$example/Cargo.lock"
-            (cd "$example" && CARGO_HOME="$work/user-cargo-home" "${cargo[@]}" run -q) >"$example/printed.txt"
-            diff -u "$example/shown.txt" "$example/printed.txt"
-            echo "the example of $page, with the crate at $dependency, prints what it shows"
-        done
+    step "the rust blocks of the pages, against the tree's crate and the packaged one"
+    # A user's project as the crate's page says: the crate by its path,
+    # Debian's crates through the page's own .cargo/config.toml (its marked
+    # toml block), a cargo home of its own.
+    local q run=() dependency
+    printf -v q %q "$work"
+    for dependency in "$crate" "$packaged"; do
+        printf '%s\n' '[package]' 'name = "readme_example"' 'version = "0.0.0"' 'edition = "2021"' \
+            'publish = false' '' '[dependencies]' "absolute_url = { path = \"$dependency\" }" '' \
+            '[workspace]' >"$work/readme-${#run[@]}.toml"
+        run+=(--run rust program "mkdir src .cargo && mv block.rs src/main.rs && cp $q/readme-${#run[@]}.toml Cargo.toml
+            cp $q/readme-cargo-config.toml .cargo/config.toml && CARGO_HOME=$q/user-cargo-home ${cargo[*]} run -q")
     done
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg rust --work "$work/readme" \
+        --run rust-config script "grep -qx 'directory = \"/usr/share/cargo/registry\"' block.toml
+            cp block.toml $q/readme-cargo-config.toml" "${run[@]}"
 }
 
 check_bench() {

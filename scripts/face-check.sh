@@ -6,7 +6,8 @@
 #
 # BUILD: a native build with the tool, which the checks compare with; WORK: a
 # scratch folder, where the check writes everything. Sets mode (test by
-# default), root (the tree), build, work and tool, or stops with the usage.
+# default), root (the tree), build, work, tool and cases (exported as
+# ABSOLUTE_URL_CASES), or stops with the usage.
 usage() {
     echo "usage: $0 BUILD WORK [test|bench|readme]" >&2
     exit 2
@@ -23,3 +24,11 @@ tool=$build/tool/absolute-url
     echo "$0: no tool at $tool: build $1 first" >&2
     exit 1
 }
+# The case table that every face's tests read, as the build writes it from
+# tests/cases.json; a test that cannot find it fails.
+cases=$build/tests/cases.tsv
+[[ -f $cases ]] || {
+    echo "$0: no case table at $cases: configure $1 again" >&2
+    exit 1
+}
+export ABSOLUTE_URL_CASES=$cases

@@ -16,6 +16,7 @@
 #   scripts/install-deps.sh debian         build the Debian packages
 #   scripts/install-deps.sh debian-check   ... lintian, and the installed packages' tests
 #   scripts/install-deps.sh bench          the benchmark, its peers and its chart
+#   scripts/install-deps.sh real-links     HTML documentation whose links bench/doc_links.py collects
 #   scripts/install-deps.sh dask           the Python package on a local Dask cluster
 #   scripts/install-deps.sh clang          clang's sanitizers and libFuzzer
 #   scripts/install-deps.sh valgrind       the self-test under valgrind
@@ -38,7 +39,7 @@
 # Several modes may be given at once: `install-deps.sh test dask`.
 set -euo pipefail
 
-modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|r|ci"
+modes="selftest|install|test|python|windows64|windows|wasm|wasm-test|debian|debian-check|bench|real-links|dask|clang|valgrind|subproject|coverage|lint|go|java|sqlite|postgresql|rust|lua|r|ci"
 usage() {
     echo "usage: $0 MODE... (MODE: ${modes//|/, })" >&2
     exit 2
@@ -69,6 +70,8 @@ debian_check=("${debian[@]}" lintian pkg-config man-db sqlite3 postgresql-15 pos
     luajit2)
 bench=(build-essential cmake libbenchmark-dev liburiparser-dev libcurl4-openssl-dev
     libboost-url1.81-dev valgrind bc python3-matplotlib)
+# Large HTML manuals, for the real-link set (bench/README.md); no CI leg uses them.
+real_links=(python3.11-doc postgresql-doc-15 cmake-doc)
 dask=("${python[@]}" python3-dask python3-distributed)
 clang=(cmake make clang libclang-rt-14-dev)
 valgrind=("${selftest[@]}" valgrind)
@@ -85,14 +88,14 @@ sqlite=("${tests[@]}" libsqlite3-dev sqlite3)
 postgresql=("${tests[@]}" postgresql-15 postgresql-server-dev-15 postgresql-common
     postgresql-plpython3-15)
 # The crate compiles the library's sources itself (g++ of build-essential).
-rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev librust-serde-json-dev
+rust=(build-essential rustc cargo rust-clippy rustfmt librust-cc-dev
     librust-url-dev librust-criterion-dev)
 # The module is plain Lua over LuaJIT's FFI; its tests build the shared library
 # and the tool, and run nginx with its Lua module, queried with curl.
 lua=(build-essential cmake luajit2 lua-socket nginx-light libnginx-mod-http-lua curl)
 # The R package compiles the library's sources itself; its tests compare it with
-# the native tool (cmake) and read the case table with jsonlite.
-r=(build-essential cmake r-base-dev r-cran-testthat r-cran-jsonlite r-cran-xml2)
+# the native tool (cmake), which writes the case table that they read.
+r=(build-essential cmake r-base-dev r-cran-testthat r-cran-xml2)
 ci=("${tests[@]}" "${windows[@]}" "${wasm_test[@]}" "${debian_check[@]}" "${bench[@]}"
     "${dask[@]}" "${clang[@]}" "${valgrind[@]}" "${subproject[@]}" "${coverage[@]}" "${lint[@]}" "${go[@]}"
     "${java[@]}" "${sqlite[@]}" "${postgresql[@]}" "${rust[@]}" "${lua[@]}" "${r[@]}")
@@ -111,6 +114,7 @@ for mode in "$@"; do
     debian) packages+=("${debian[@]}") ;;
     debian-check) packages+=("${debian_check[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
+    real-links) packages+=("${real_links[@]}") ;;
     dask) packages+=("${dask[@]}") ;;
     clang) packages+=("${clang[@]}") ;;
     valgrind) packages+=("${valgrind[@]}") ;;

@@ -159,13 +159,32 @@ ABSOLUTE_URL_NOINLINE inline std::size_t longLetterRun(const char *text, std::si
     return count + leadingLettersScalar(text + count, length - count);
 }
 
+// leadingLettersScalar for a text whose first kHead bytes are letters. Such
+// a run mostly ends within the next kHead bytes: those, or the text's last
+// kHead when it is shorter (the ones among them in the head are letters),
+// are looked at first, in one block where the compiler counts bits.
+ABSOLUTE_URL_NOINLINE inline std::size_t lettersPastHead(const char *text, std::size_t length) {
+#if defined(__GNUC__) && defined(ABSOLUTE_URL_SSE2)
+    if (length > kHead) {
+        const std::size_t at = length < 2 * kHead ? length - kHead : kHead;
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(text + at));
+        // The upper half of the register is zero, no letter.
+        const std::size_t count = at + static_cast<unsigned>(__builtin_ctz(nonLetterMask(bytes)));
+        if (count < 2 * kHead)
+            return count;
+        return count + longLetterRun(text + count, length - count);
+    }
+#endif
+    return kHead + longLetterRun(text + kHead, length - kHead);
+}
+
 // leadingLettersScalar: schemes and path segments are short, so the head
-// first, and blocks only once a run outlasts it.
+// first, and more only once a run outlasts it.
 ABSOLUTE_URL_INLINE std::size_t leadingLetters(const char *text, std::size_t length) {
     const std::size_t head = headLetters(text, length);
-    if (head < kHead)
+    if (ABSOLUTE_URL_LIKELY(head < kHead))
         return head;
-    return head + longLetterRun(text + head, length - head);
+    return lettersPastHead(text, length);
 }
 
 // The bytes of `text`, of `length` bytes, through its last '/'; 0 without one.
@@ -175,17 +194,25 @@ inline std::size_t throughLastSlashScalar(const char *text, std::size_t length) 
     return length;
 }
 ABSOLUTE_URL_INLINE std::size_t throughLastSlash(const char *text, std::size_t length) {
-    // A directory's last segment is short: the last 16 bytes are looked at
-    // without a call, and the C library searches what lies before them.
+    // A directory's last segment is short: the last 32 bytes are looked at,
+    // 16 at a time, without a call, and the C library searches what lies
+    // before them.
 #if defined(ABSOLUTE_URL_SSE2) && defined(__GNUC__)
+    const auto slashesBefore = [&](std::size_t end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + end - 16));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
+    };
     if (ABSOLUTE_URL_LIKELY(length >= 16)) {
-        const __m128i bytes =
-            _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
-        const auto slashes =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/'))));
-        if (ABSOLUTE_URL_LIKELY(slashes != 0))
-            return length - 15 + static_cast<std::size_t>(31 - __builtin_clz(slashes));
+        const unsigned last = slashesBefore(length);
+        if (ABSOLUTE_URL_LIKELY(last != 0))
+            return length - 15 + (static_cast<unsigned>(__builtin_clz(last)) ^ 31u);
         length -= 16;
+        if (length >= 16) {
+            const unsigned before = slashesBefore(length);
+            if (before != 0)
+                return length - 15 + (static_cast<unsigned>(__builtin_clz(before)) ^ 31u);
+            length -= 16;
+        }
     }
 #endif
 #if ABSOLUTE_URL_HAVE_MEMRCHR
@@ -246,59 +273,86 @@ ABSOLUTE_URL_INLINE void copyTwoBlocks(char *to, const char *from, std::size_t n
     std::memcpy(to + n - 16, &b, 16);
 }
 
-// Copies 32 to 64 bytes, as two blocks from each end.
+// Copies 32 to 64 bytes, as two blocks from each end, each addressed from
+// the start, so that the compiler forms no pointer to the end.
 ABSOLUTE_URL_INLINE void copyFourBlocks(char *to, const char *from, std::size_t n) {
-    copyTwoBlocks(to, from, 32);
-    copyTwoBlocks(to + n - 32, from + n - 32, 32);
+    Block a, b, c, d;
+    std::memcpy(&a, from, 16);
+    std::memcpy(&b, from + 16, 16);
+    std::memcpy(&c, from + n - 32, 16);
+    std::memcpy(&d, from + n - 16, 16);
+    std::memcpy(to, &a, 16);
+    std::memcpy(to + 16, &b, 16);
+    std::memcpy(to + n - 32, &c, 16);
+    std::memcpy(to + n - 16, &d, 16);
 }
 
 // copyBytesScalar for a reference's part, which is usually short: up to
 // kShortCopy bytes are moved without a call, by loads of the widest size
 // that fits taken from both ends (they may cover the same bytes twice), each
 // inside the text, up to 16 tested first; longer ones go to memcpy.
-// kShortOnly: the caller has made sure that there are none.
-template <bool kShortOnly = false>
-ABSOLUTE_URL_INLINE void copyBytes(char *to, const char *from, std::size_t n) {
-    if (!ABSOLUTE_URL_COMPACT && n <= 16) {
-        if (n >= 8) {
+// kShortOnly: the caller has made sure that there are none. kNul (0 or 1):
+// the NUL after the `length` bytes is copied with them; every test is on
+// `length` itself, so that their sum is never held apart from it.
+template <bool kShortOnly = false, std::size_t kNul = 0>
+ABSOLUTE_URL_INLINE void copyBytes(char *to, const char *from, std::size_t length) {
+    static_assert(kNul <= 1, "at most one NUL");
+    if (!ABSOLUTE_URL_COMPACT && length <= 16 - kNul) {
+        if (length >= 8 - kNul) {
             std::uint64_t a, b;
             std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(&b, from + length + kNul - 8, 8);
             std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        } else if (n >= 4) {
+            std::memcpy(to + length + kNul - 8, &b, 8);
+        } else if (length >= 4 - kNul) {
             std::uint32_t a, b;
             std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(&b, from + length + kNul - 4, 4);
             std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else if (n > 0) {
-            const char first = from[0], middle = from[n / 2], last = from[n - 1];
+            std::memcpy(to + length + kNul - 4, &b, 4);
+        } else if (kNul > 0 || length > 0) {
+            // 1 to 3 bytes: the first, the last and one between.
+            const char first = from[0], middle = from[length / 2], last = from[length + kNul - 1];
             to[0] = first;
-            to[n / 2] = middle;
-            to[n - 1] = last;
+            to[length / 2] = middle;
+            to[length + kNul - 1] = last;
         }
-    } else if (ABSOLUTE_URL_COMPACT || (n > kShortCopy && !kShortOnly)) {
-        if (n > 0)
-            std::memcpy(to, from, n);
-    } else if (n <= 32) {
-        copyTwoBlocks(to, from, n);
+    } else if (ABSOLUTE_URL_COMPACT || (length > kShortCopy - kNul && !kShortOnly)) {
+        if (length > 0)
+            std::memcpy(to, from, length);
+        if (kNul > 0)
+            to[length] = from[length];
+    } else if (length <= 32 - kNul) {
+        copyTwoBlocks(to, from, length + kNul);
     } else {
-        copyFourBlocks(to, from, n);
+        copyFourBlocks(to, from, length + kNul);
     }
 }
 
-// copyBytesScalar for the kept part of a base, whose usual length, that of
-// "scheme://host/dir/", is longer than a block and shorter than two: that
-// size is tested first, then (where longer ones may come) up to four blocks.
+// copyBytesScalar for the kept part of a base, usually that of
+// "scheme://host/dir/": longer than a block and, on documentation sites, up
+// to four. That range is tested first, then whether it takes two blocks or
+// four. kShortOnly (each part at most kShortCopy bytes, as for copyBytes):
+// two blocks alone are tested first and longer parts left to copyBytes, the
+// shorter code on the prepared base's short path.
 template <bool kShortOnly = false>
 ABSOLUTE_URL_INLINE void copyPrefix(char *to, const char *from, std::size_t n) {
-    if (!ABSOLUTE_URL_COMPACT && n - 17 < 16)
-        copyTwoBlocks(to, from, n);
-    else if (!ABSOLUTE_URL_COMPACT && !kShortOnly && n - 33 < 32)
-        copyFourBlocks(to, from, n);
-    else
+    if (!ABSOLUTE_URL_COMPACT && n - 17 < (kShortOnly ? 16 : 48)) {
+        Block first, last;
+        std::memcpy(&first, from, 16);
+        std::memcpy(&last, from + n - 16, 16);
+        if (!kShortOnly && ABSOLUTE_URL_LIKELY(n > 32)) { // a documentation site's, as a rule
+            Block second, third;
+            std::memcpy(&second, from + 16, 16);
+            std::memcpy(&third, from + n - 32, 16);
+            std::memcpy(to + 16, &second, 16);
+            std::memcpy(to + n - 32, &third, 16);
+        }
+        std::memcpy(to, &first, 16);
+        std::memcpy(to + n - 16, &last, 16);
+    } else {
         copyBytes<kShortOnly>(to, from, n);
+    }
 }
 
 } // namespace core

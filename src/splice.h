@@ -216,7 +216,7 @@ template <bool kShortOnly = false, bool kTerminatedRest = false>
 ABSOLUTE_URL_INLINE void write(char *out, const Plan &plan) {
     copyPrefix<kShortOnly>(out, plan.base, plan.kept);
     if (kTerminatedRest) {
-        copyBytes<kShortOnly>(out + plan.kept, plan.rest, plan.restLength + 1);
+        copyBytes<kShortOnly, 1>(out + plan.kept, plan.rest, plan.restLength);
     } else {
         copyBytes<kShortOnly>(out + plan.kept, plan.rest, plan.restLength);
         out[plan.length()] = '\0';

@@ -69,6 +69,10 @@ TEST(Kernels, LetterScansAgreeWithTheirTwins) {
                     << c << " at " << at << " of " << length;
                 ASSERT_EQ(core::longLetterRun(t, length), whole)
                     << c << " at " << at << " of " << length;
+                if (whole >= core::kHead) { // the texts it is given
+                    ASSERT_EQ(core::lettersPastHead(t, length), whole)
+                        << c << " at " << at << " of " << length;
+                }
                 ASSERT_EQ(core::headLetters(t, length), core::headLettersScalar(t, length))
                     << c << " at " << at << " of " << length;
             }
@@ -117,9 +121,17 @@ template <typename Copy> void expectCopiesAsTheTwin(Copy copy, std::size_t longe
     copy(nullptr, nullptr, 0); // an empty part with no storage
 }
 
+// The copy of a text with the NUL after it, given the text's length alone.
+template <bool kShortOnly> void copyWithNul(char *to, const char *from, std::size_t n) {
+    if (n > 0)
+        core::copyBytes<kShortOnly, 1>(to, from, n - 1);
+}
+
 TEST(Kernels, CopiesAgreeWithTheirTwin) {
     expectCopiesAsTheTwin(core::copyBytes<false>, 3 * core::kShortCopy);
     expectCopiesAsTheTwin(core::copyBytes<true>, core::kShortCopy);
+    expectCopiesAsTheTwin(copyWithNul<false>, 3 * core::kShortCopy);
+    expectCopiesAsTheTwin(copyWithNul<true>, core::kShortCopy);
     expectCopiesAsTheTwin(core::copyPrefix<false>, 3 * core::kShortCopy);
     expectCopiesAsTheTwin(core::copyPrefix<true>, core::kShortCopy);
 }

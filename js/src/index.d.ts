@@ -45,16 +45,15 @@ export function serves(reference: string | Uint8Array): boolean;
 
 /**
  * A base prepared once for many references; immutable. Its references are of its own kind.
- * Bytes given to it are copied. It holds WebAssembly memory, which goes back when the Base is
- * garbage-collected (by a FinalizationRegistry, whenever the collector runs), or at once by
- * `free()`; a program that makes many Bases in a busy loop frees them.
+ * Bytes given to it are copied. It keeps its text and what it lends in JavaScript and holds no
+ * WebAssembly memory: there is nothing to free, and making one per page costs about two calls.
  */
 export interface Base<T extends Text> {
   /** The base's text (a copy, for bytes). */
   readonly text: T;
   resolve(reference: T, options?: ResolveOptions): T;
   resolveMany(references: Iterable<T>, options?: ResolveOptions): T[];
-  /** Gives the Base's memory back now; afterwards its use throws a TypeError; a second call does nothing. */
+  /** Nothing to give back (a Base holds no WebAssembly memory); afterwards its use throws a TypeError; a second call does nothing. */
   free(): void;
 }
 export const Base: {

@@ -9,6 +9,7 @@
 // one bounded line, with the reference whole; a Base freed.
 //
 // ABSOLUTE_URL_PACKAGE: the assembled package (build-wasm/npm);
+// ABSOLUTE_URL_CASES: the case table as the build writes it;
 // ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -24,30 +25,18 @@ assert.ok(packageDir, "ABSOLUTE_URL_PACKAGE names the assembled package");
 const esm = await import(pathToFileURL(join(packageDir, "index.mjs")).href);
 const cjs = createRequire(import.meta.url)(join(packageDir, "index.cjs"));
 
-// A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
-function caseBytes(text) {
-  const out = [];
-  for (let i = 0; i < text.length; i++) {
-    if (text[i] === "\\" && text[i + 1] === "x") {
-      out.push(parseInt(text.slice(i + 2, i + 4), 16));
-      i += 3;
-    } else if (text[i] === "\\") {
-      out.push(0x5c);
-      i += 1;
-    } else {
-      out.push(text.charCodeAt(i));
-    }
-  }
-  return Uint8Array.from(out);
-}
 // Bytes as the string of one code unit each (U+0000 to U+00FF).
 const latin1 = (bytes) => String.fromCharCode(...bytes);
 
-const table = JSON.parse(readFileSync(join(root, "tests", "cases.json"), "utf8"))
-  .groups.flatMap((group) => group.cases)
-  .map(([url, base, expected, status]) => ({
-    url: caseBytes(url), base: caseBytes(base), expected: caseBytes(expected), status,
-  }));
+// The case table as the build writes it from tests/cases.json: a line a
+// case, reference, base and answer in hex, the status, the own-scheme flag.
+assert.ok(process.env.ABSOLUTE_URL_CASES, "ABSOLUTE_URL_CASES names the case table (BUILD/tests/cases.tsv)");
+const hex = (text) => Uint8Array.from(Buffer.from(text, "hex"));
+const table = readFileSync(process.env.ABSOLUTE_URL_CASES, "ascii").split("\n").slice(0, -1).map((line) => {
+  const fields = /^((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t(Ok|NoScheme|NoHost)\t[01]$/.exec(line);
+  assert.ok(fields, `not a case: ${line}`);
+  return { url: hex(fields[1]), base: hex(fields[2]), expected: hex(fields[3]), status: fields[4] };
+});
 const CODES = { NoScheme: "NO_SCHEME", NoHost: "NO_HOST" };
 // As many references as resolveMany hands over at once and more.
 const RUN = 40;
@@ -158,12 +147,82 @@ test("non-ASCII text and lone surrogates come through code unit for code unit", 
     }
   }
   assert.equal(new Base("http://h/\u{1F600}/x?q/").resolve("\u{1F601}"), "http://h/\u{1F600}/\u{1F601}");
+  // Bases long enough for the engine's encoder, whose UTF-8 is no image.
+  for (const base of ["http://h/ééé/\u{1F600}/dir/page?q/x", `http://h/${"é".repeat(400)}/d/f`]) {
+    const want = `${base.slice(0, base.lastIndexOf("/", base.indexOf("?") >>> 0) + 1)}r`;
+    assert.equal(new Base(base).resolve("r"), want);
+    assert.equal(resolve("r", base), want);
+    assert.equal(resolve("/r", base), "http://h/r");
+  }
   // Long references take the whole image.
   const long = "abcdefghijklmnopqrstuvwxyz".repeat(40);
   assert.equal(resolve(long, "http://h/d/f"), `http://h/d/${long}`);
   assert.equal(resolve(`${long}://x`, "http://h/d/f"), `${long}://x`);
   assert.deepEqual(new Base("http://h/d/f").resolveMany([long, `${long}://x`, "::a"]),
     [`http://h/d/${long}`, `${long}://x`, "http://h/d/a"]);
+});
+
+test("each base answers by what it lends, whatever was asked or made before", () => {
+  const { resolve, Base } = esm;
+  const encode = (text) => new TextEncoder().encode(text);
+  const decode = (bytes) => new TextDecoder().decode(bytes);
+  // A reference, its answer against A, against B.
+  const A = "http://a.example/d/e/f";
+  const B = "x/y";
+  const rows = [
+    ["r", "http://a.example/d/e/r", "x/r"],
+    ["/p", "http://a.example/p", "NO_HOST"],
+    ["//n/q", "http://n/q", "NO_SCHEME"],
+    ["abcdefghijklmn/r", "http://a.example/d/e/abcdefghijklmn/r", "x/abcdefghijklmn/r"], // past the head
+  ];
+  const a = new Base(A);
+  const b = new Base(B);
+  const bytesB = new Base(encode(B));
+  // Each asks one base for `r`, or makes one (and answers nothing).
+  const askers = {
+    "a.resolve": [0, (r) => a.resolve(r)],
+    "b.resolve": [1, (r) => b.resolve(r)],
+    "resolve against A": [0, (r) => resolve(r, A)],
+    "resolve against B": [1, (r) => resolve(r, B)],
+    "a.resolveMany": [0, (r) => a.resolveMany([r, r])[1]],
+    "a.resolveMany, a run": [0, (r) => a.resolveMany(Array(RUN).fill(r))[RUN - 1]],
+    "bytes B": [1, (r) => decode(bytesB.resolve(encode(r)))],
+    "resolve bytes against A": [0, (r) => decode(resolve(encode(r), encode(A)))],
+    "a Base of A made": [0, (r) => new Base(A).resolve(r)],
+    "a Base of B made alone": [1, () => { new Base(B); }],
+    "a Base of A made alone": [0, () => { new Base(A); }],
+  };
+  const outcome = (call, r) => {
+    try {
+      return call(r);
+    } catch (error) {
+      if (!(error instanceof esm.AbsoluteURLError)) throw error;
+      return error.code;
+    }
+  };
+  for (const [reference, ...wants] of rows) {
+    for (const [name, [which, ask]] of Object.entries(askers)) {
+      for (const [before, [, other]] of Object.entries(askers)) {
+        // Asked, then after the other, again.
+        for (let round = 0; round < 2; round++) {
+          const got = outcome(ask, reference);
+          if (got !== undefined) assert.equal(got, wants[which], `${name} of ${reference}, after ${before}`);
+          if (round === 0) outcome(other, reference);
+        }
+      }
+    }
+  }
+  // Bases of one length in turn, as one-shot calls take them.
+  for (let i = 0; i < 3; i++) {
+    assert.equal(resolve("r", "http://a.example/d/e/f"), "http://a.example/d/e/r");
+    assert.equal(resolve("r", "http://a.example/q/e/f"), "http://a.example/q/e/r");
+  }
+  // Bytes whose owner changes them between one-shot calls are read anew.
+  const shared = encode("http://h/d/e/f");
+  assert.deepEqual(decode(resolve(encode("/p"), shared)), "http://h/p");
+  shared.set(encode("http://g/h/i/j"));
+  assert.deepEqual(decode(resolve(encode("/p"), shared)), "http://g/p");
+  assert.deepEqual(decode(resolve(encode("r"), shared)), "http://g/h/i/r");
 });
 
 test("resolveMany in runs: each answer and the first error as one call each gives them", () => {
@@ -303,9 +362,9 @@ test("the module's layout and statuses are the header's", () => {
   assert.deepEqual(
     [wasm.absoluteURLStatusOk(), wasm.absoluteURLStatusNoScheme(), wasm.absoluteURLStatusNoHost(), wasm.absoluteURLStatusUnsettled()],
     ["OK", "NO_SCHEME", "NO_HOST", "UNSETTLED"].map(status));
-  // Every member of a prepared base is a pointer or a size_t: 4 bytes each on wasm32.
-  const members = header.match(/typedef struct absoluteURLBase \{([^}]*)\}/)[1].match(/;/g).length;
-  assert.equal(wasm.absoluteURLBaseSize(), 4 * members);
+  // Every member of what a base lends is a size_t: 4 bytes each on wasm32.
+  const members = header.match(/typedef struct absoluteURLLends \{([^}]*)\}/)[1].match(/;/g).length;
+  assert.equal(wasm.absoluteURLLendsSize(), 4 * members);
   const bound = (name) => Number(header.match(new RegExp(`#define ABSOLUTE_URL_MESSAGE_${name} (\\d+)`))[1]);
   assert.deepEqual([wasm.absoluteURLMessageShown(), wasm.absoluteURLMessageSize()], [bound("SHOWN"), bound("SIZE")]);
 });

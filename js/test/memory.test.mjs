@@ -18,9 +18,15 @@ const packageDir = resolvePath(process.env.ABSOLUTE_URL_PACKAGE ?? "");
 const { createApi } = await import(pathToFileURL(join(packageDir, "api.mjs")).href);
 const module = new WebAssembly.Module(readFileSync(join(packageDir, "absolute_url.wasm")));
 
-// A fresh instance, its API, and every address its malloc answered.
-function instance() {
+// A fresh instance, its API, and every address its malloc answered. `high`:
+// the module grown past 2 GiB and its low memory taken first, so that every
+// block the layer asks for lies above 2 GiB.
+function instance(high = false) {
   const exports = new WebAssembly.Instance(module, {}).exports;
+  if (high) {
+    exports.memory.grow((2 ** 31 + (64 << 20)) / 65536 - exports.memory.buffer.byteLength / 65536);
+    while ((exports.malloc(8) >>> 0) < 2 ** 31);
+  }
   const addresses = [];
   const api = createApi({
     ...exports,
@@ -143,22 +149,20 @@ test("resolveMany's runs take a bounded room, however long the list", () => {
 });
 
 test("past 2 GiB of module memory, strings and bytes answer as below it", () => {
-  const { api, addresses, memory } = instance();
-  // A few large Bases take the module past 2 GiB; they share one string.
-  const large = `http://h/${"d".repeat(480e6)}/f`;
-  const held = [];
-  while (memory() <= 2 ** 31 + (64 << 20)) held.push(new api.Base(large));
-  assert.ok(held.length >= 4);
-  const high = () => addresses.length > 0 && addresses[addresses.length - 1] >= 2 ** 31;
+  const { api, addresses, memory } = instance(true);
+  assert.ok(memory() > 2 ** 31);
+  const high = () => addresses.length > 0 && addresses.every((at) => at >= 2 ** 31);
 
-  // Each made where its block lies above 2 GiB.
+  // Bases hold no module memory; the layer's room for what a base lends, a
+  // plan and the inputs lies above 2 GiB.
   const base = new api.Base("http://h/d/f");
-  assert.ok(high(), `the base is at ${addresses[addresses.length - 1]}`);
+  assert.ok(high(), `the layer's blocks are at ${addresses}`);
   const bytesBase = new api.Base(encode("http://h/d/f"));
-  assert.ok(high());
-  const long = `${"seg/".repeat(300)}x`; // longer than any room the layer has made
+  // Longer than any room the layer has made, and not settled by its head.
+  const long = `${"x".repeat(1200)}/seg`;
+  const made = addresses.length;
   assert.equal(base.resolve(long), `http://h/d/${long}`);
-  assert.ok(high(), "the reference's room is above 2 GiB");
+  assert.ok(addresses.length > made && high(), "the reference's room is above 2 GiB");
 
   for (const [reference, want] of [["a", "http://h/d/a"], ["/x", "http://h/x"], ["//g/y", "http://g/y"],
     ["abcdefghijkl://x", "abcdefghijkl://x"], [long, `http://h/d/${long}`]]) {
@@ -171,8 +175,10 @@ test("past 2 GiB of module memory, strings and bytes answer as below it", () => 
   }
   assert.throws(() => api.resolve("/x", "no-host"), { code: "NO_HOST" });
   assert.throws(() => api.resolve(encode("//x"), encode("x")), { code: "NO_SCHEME" });
-  const answer = held[held.length - 1].resolve("a");
+  assert.ok(high());
+  // A base of 480 million units: its image crosses once, what it lends stays.
+  const large = `http://h/${"d".repeat(480e6)}/f`;
+  const answer = new api.Base(large).resolve("a");
   assert.equal(answer.length, large.length);
   assert.equal(answer.slice(-12), "dddddddddd/a");
-  for (const each of held) each.free();
 });

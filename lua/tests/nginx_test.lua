@@ -55,7 +55,7 @@ end)
 
 test("the case table through nginx", function()
     local kinds = { NoScheme = "no_scheme", NoHost = "no_host" }
-    local cases = dofile(cases_file)
+    local cases = S.cases(cases_file)
     for i, case in ipairs(cases) do
         -- A base ends at its first NUL in a request's body.
         if not case[2]:find("\0", 1, true) and not case[1]:find("\0", 1, true) then

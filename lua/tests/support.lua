@@ -1,6 +1,6 @@
 -- SPDX-License-Identifier: MIT
 -- What the LuaJIT tests share: a small runner, the native tool's answer for
--- one pair, the fuzz corpus, and a check of UTF-8.
+-- one pair, the case table, the fuzz corpus, and a check of UTF-8.
 local S = {}
 
 local passed, failed = 0, 0
@@ -89,6 +89,23 @@ function S.corpus(folder)
     end
     pipe:close()
     return inputs
+end
+
+--- The case table as the build writes it from tests/cases.json (a line a
+-- case: reference, base and answer in hex, the status, the own-scheme flag),
+-- as {reference, base, answer, status}.
+function S.cases(path)
+    local function bytes(hex)
+        assert(#hex % 2 == 0, "an odd count of hex digits")
+        return (hex:gsub("%x%x", function(byte) return string.char(tonumber(byte, 16)) end))
+    end
+    local cases = {}
+    for line in read(path):gmatch("([^\n]*)\n") do
+        local reference, base, answer, status = line:match("^(%x*)\t(%x*)\t(%x*)\t(%a+)\t[01]$")
+        assert(reference, "not a case: " .. line)
+        cases[#cases + 1] = { bytes(reference), bytes(base), bytes(answer), status }
+    end
+    return cases
 end
 
 --- Holds `outcome(reference, base)` (an answer and a kind) to the native

@@ -7,9 +7,10 @@
 --   luajit lua/tests/test.lua ROOT TOOL CASES SCRATCH
 --
 -- ROOT: the source tree; TOOL: the native absolute-url; CASES: the case table
--- as a Lua file (lua/check.sh writes it from tests/cases.json); SCRATCH: a
--- folder for the tool's inputs and outputs. The module and the library are
--- found through LUA_PATH and ABSOLUTE_URL_LIBRARY (or the loader's path).
+-- as the build writes it from tests/cases.json (BUILD/tests/cases.tsv);
+-- SCRATCH: a folder for the tool's inputs and outputs. The module and the
+-- library are found through LUA_PATH and ABSOLUTE_URL_LIBRARY (or the
+-- loader's path).
 local root, tool, cases_file, scratch = arg[1], arg[2], arg[3], arg[4]
 assert(scratch, "usage: luajit test.lua ROOT TOOL CASES SCRATCH")
 package.path = root .. "/lua/tests/?.lua;" .. package.path
@@ -82,7 +83,7 @@ test("the cdef declares what the C header declares", function()
 end)
 
 test("the case table, through every entry point", function()
-    local cases = dofile(cases_file)
+    local cases = S.cases(cases_file)
     check(#cases >= 50, "only", #cases, "cases")
     local kinds = { Ok = nil, NoScheme = "no_scheme", NoHost = "no_host" }
     for i, case in ipairs(cases) do

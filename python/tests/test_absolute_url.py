@@ -22,8 +22,8 @@ sys.path.insert(0, str(ROOT / "tests" / "support"))
 import case_table  # noqa: E402  (the table's reader, shared by every Python test)
 
 # ---------------------------------------------------------------------------
-# The project's resolution table, tests/cases.json, which every language's
-# tests read.
+# The project's resolution table, tests/cases.json, as the build writes it for
+# every language's tests (ABSOLUTE_URL_CASES).
 
 def _table():
     rows = case_table.rows()

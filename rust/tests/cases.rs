@@ -2,8 +2,10 @@
 //! The crate answers as the C library does: the project's case table through
 //! every entry point, and the fuzz corpus as the native tool answers it.
 //!
-//! ABSOLUTE_URL_SOURCE_DIR: the project's tree, when the crate is built away
-//! from it; ABSOLUTE_URL_NATIVE_TOOL: the native absolute-url, for the corpus.
+//! ABSOLUTE_URL_CASES: the case table as a CMake build writes it
+//! (BUILD/tests/cases.tsv); ABSOLUTE_URL_SOURCE_DIR: the project's tree, when
+//! the crate is built away from it; ABSOLUTE_URL_NATIVE_TOOL: the native
+//! absolute-url, for the corpus.
 mod common;
 
 use absolute_url::{Base, BaseRef, Error};
@@ -100,33 +102,22 @@ fn check(reference: &[u8], base: &[u8], want: &Outcome, what: &str) -> usize {
 
 #[test]
 fn every_row_of_the_case_table_through_every_form() {
-    let root = match common::source_root() {
-        Some(root) => root,
-        None => return common::cannot_run("the case table is not here (set ABSOLUTE_URL_SOURCE_DIR)"),
-    };
-    let text = fs::read_to_string(root.join("tests").join("cases.json")).expect("tests/cases.json");
-    let table: serde_json::Value = serde_json::from_str(&text).expect("tests/cases.json is JSON");
     let (mut rows, mut text_rows) = (0, 0);
-    for group in table["groups"].as_array().expect("groups") {
-        for row in group["cases"].as_array().expect("cases") {
-            let field = |i: usize| row[i].as_str().expect("a text field");
-            let (reference, base, expected) =
-                (common::case_bytes(field(0)), common::case_bytes(field(1)), common::case_bytes(field(2)));
-            let want = match field(3) {
-                "Ok" => Outcome::Answer(expected.clone()),
-                "NoScheme" => Outcome::NoScheme,
-                "NoHost" => Outcome::NoHost,
-                other => panic!("unknown status {} in the table", other),
-            };
-            if want != Outcome::Answer(expected.clone()) {
-                // A failure's legacy answer is the reference.
-                assert_eq!(expected, reference);
-            }
-            if check(&reference, &base, &want, group["title"].as_str().unwrap_or("")) > 2 {
-                text_rows += 1;
-            }
-            rows += 1;
+    for (reference, base, expected, status) in common::cases() {
+        let want = match status.as_str() {
+            "Ok" => Outcome::Answer(expected.clone()),
+            "NoScheme" => Outcome::NoScheme,
+            "NoHost" => Outcome::NoHost,
+            other => panic!("unknown status {} in the table", other),
+        };
+        if want != Outcome::Answer(expected.clone()) {
+            // A failure's legacy answer is the reference.
+            assert_eq!(expected, reference);
         }
+        if check(&reference, &base, &want, "the case table:") > 2 {
+            text_rows += 1;
+        }
+        rows += 1;
     }
     assert!(rows >= 90, "only {} rows", rows);
     assert!(text_rows >= 85, "only {} rows as text", text_rows);

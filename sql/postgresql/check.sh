@@ -15,7 +15,7 @@
 # removed at exit.
 #   test    its exports, then its pg_regress tests (the default);
 #   bench   the benchmark against concat() and PL/Python's urljoin;
-#   readme  the psql sessions of README.md and sql/README.md.
+#   readme  the psql sessions of the pages (scripts/readme_check.py).
 # Packages: postgresql-15 postgresql-server-dev-15 postgresql-common
 # (and for bench: postgresql-plpython3-15)
 set -euo pipefail
@@ -67,7 +67,14 @@ bench)
     exit
     ;;
 readme)
-    "${cluster[@]}" /usr/bin/python3 "$here/../readme_check.py" "$root/README.md" "$root/sql/README.md" postgresql
+    # Each session in a database of its own, as a reader starts it: what one
+    # creates (the extension) is not there for the next; psql names its input
+    # before each message, which a session does not show.
+    # shellcheck disable=SC2016 # the session's shell expands them
+    "${cluster[@]}" /usr/bin/python3 "$root/scripts/readme_check.py" --leg postgresql --work "$work/readme" \
+        --run postgresql session '=> ' 'db=readme_session_$README_BLOCK && createdb "$db"
+            psql -X -A -t -q -v VERBOSITY=default -d "$db" 2>&1 | sed "s/^psql:<stdin>:[0-9]*: //"
+            dropdb "$db"'
     exit
     ;;
 esac

@@ -10,10 +10,10 @@
 #   test    the extension's tests, test_sqlite.py, as the CTest test
 #           sqlite_extension runs them (the default);
 #   bench   a million links through absolute_url and through || (bench.sql);
-#   readme  the sqlite3 sessions of README.md and sql/README.md, then the
-#           install section of sql/README.md as written, from the tree (its
-#           commands build ./build, install into build/prefix and load the
-#           extension by its path there).
+#   readme  the sqlite3 sessions of the pages, then the install section of
+#           sql/README.md as written, from the tree (its commands build
+#           ./build, install into build/prefix and load the extension by its
+#           path there), all through scripts/readme_check.py.
 # Packages: bash scripts/install-deps.sh sqlite.
 set -euo pipefail
 # shellcheck source=scripts/face-check.sh
@@ -32,12 +32,16 @@ bench)
     (cd "$extensions" && sqlite3 :memory: <"$root/sql/sqlite/bench.sql")
     ;;
 readme)
-    /usr/bin/python3 "$root/sql/readme_check.py" "$root/README.md" "$root/sql/README.md" sqlite "$extensions"
-    commands=$(sed -n '/^### SQLite: a loadable extension/,/^#/p' "$root/sql/README.md" | sed -n 's/^    //p')
-    [[ $(cd "$root" && bash -euo pipefail -c "$commands" | tail -n 1) == http://example.com/dir/img/a.png ]] || {
-        echo "$0: the install commands of sql/README.md did not load the installed extension" >&2
-        exit 1
-    }
-    echo "sql/README.md: the install section's commands load the installed extension"
+    # The sqlite3 sessions of the pages in the shell with the built
+    # extension; then the install section of sql/README.md as written, from
+    # the tree (its commands build ./build, install into build/prefix and
+    # load the extension by its path there).
+    printf -v q %q "$extensions"
+    printf -v r %q "$root"
+    /usr/bin/python3 "$root/scripts/readme_check.py" --leg sqlite --work "$work/readme" \
+        --run sqlite session 'sqlite> ' "LD_LIBRARY_PATH=$q sqlite3 -batch :memory: 2>&1" \
+        --run sqlite-build script "cd $r && bash -euo pipefail \"\$OLDPWD/block.txt\"" \
+        --run sqlite-install script "answer=\$(cd $r && bash -euo pipefail \"\$OLDPWD/block.txt\" | tail -n 1)
+            [[ \$answer == http://example.com/dir/img/a.png ]]"
     ;;
 esac

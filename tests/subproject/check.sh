@@ -57,21 +57,17 @@ for type in Debug Release; do
 done
 echo "subproject check: C programs link the library with cc alone, at Debug and Release"
 
-# The README's block as written, in a project beside a clone named absolute_url.
+# The README's block as written (marked cmake-subproject), in a project
+# beside a clone named absolute_url.
 mkdir -p "$scratch/my_project"
 cp "$source_dir/tests/install/consumer.cpp" "$scratch/my_project/my_program.cpp"
 mv "$scratch/clone" "$scratch/absolute_url"
-{
-    printf 'cmake_minimum_required(VERSION 3.21)\nproject(my_project LANGUAGES C CXX)\n'
-    printf 'add_executable(my_program my_program.cpp)\n'
-    # shellcheck disable=SC2016 # backquotes, not an expansion
-    sed -n '/^```cmake$/,/^```$/p' "$source_dir/README.md" | grep -v '^```' |
-        sed -n '/^include(FetchContent)$/,/^target_link_libraries(my_program/p'
-} >"$scratch/my_project/CMakeLists.txt"
-grep -q '^FetchContent_MakeAvailable(absolute_url)$' "$scratch/my_project/CMakeLists.txt" ||
-    fail "the README has no FetchContent block"
-cmake -S "$scratch/my_project" -B "$scratch/my_build" >/dev/null
-cmake --build "$scratch/my_build" >/dev/null
-got=$("$scratch/my_build/my_program") || fail "the README's FetchContent project's program failed"
-[[ $got == http://example.com/abs/path ]] || fail "the README's FetchContent project printed $got"
-echo "subproject check: the README's FetchContent block builds a program that prints $got"
+printf -v q %q "$scratch"
+/usr/bin/python3 "$source_dir/scripts/readme_check.py" --leg install --run cmake-subproject script "
+    printf 'cmake_minimum_required(VERSION 3.21)\nproject(my_project LANGUAGES C CXX)\n' >$q/my_project/CMakeLists.txt
+    printf 'add_executable(my_program my_program.cpp)\n' >>$q/my_project/CMakeLists.txt
+    cat block.cmake >>$q/my_project/CMakeLists.txt
+    cmake -S $q/my_project -B $q/my_build >/dev/null && cmake --build $q/my_build >/dev/null
+    [[ \$($q/my_build/my_program) == http://example.com/abs/path ]]" ||
+    fail "the README's FetchContent block does not build a program that prints http://example.com/abs/path"
+echo "subproject check: the README's FetchContent block builds a program that prints http://example.com/abs/path"

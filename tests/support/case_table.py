@@ -1,26 +1,18 @@
 # SPDX-License-Identifier: MIT
-"""The project's resolution table, tests/cases.json, as bytes: the one reader
-that every Python test and generator of the tree shares."""
-import json
+"""The project's resolution table as bytes, from the TSV that the build writes
+from tests/cases.json and ABSOLUTE_URL_CASES names: the one reader that every
+Python test and generator of the tree shares."""
+import os
 import re
-from pathlib import Path
 
-CASES = Path(__file__).resolve().parents[1] / "cases.json"
-_ESCAPE = re.compile(rb"\\(x[0-9A-Fa-f]{2}|\\)")
-
-
-def case_bytes(text):
-    """A text of the table as bytes: \\xHH is the byte HH, \\\\ a backslash."""
-
-    def one(match):
-        code = match.group(1)
-        return bytes([int(code[1:], 16)]) if code.startswith(b"x") else b"\\"
-
-    return _ESCAPE.sub(one, text.encode("ascii"))
+_LINE = re.compile(r"((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t(Ok|NoScheme|NoHost)\t([01])")
 
 
 def rows():
     """(reference, base, expected, status) of every case, in the table's order."""
-    groups = json.loads(CASES.read_text(encoding="utf-8"))["groups"]
-    return [(case_bytes(c[0]), case_bytes(c[1]), case_bytes(c[2]), c[3])
-            for group in groups for c in group["cases"]]
+    path = os.environ.get("ABSOLUTE_URL_CASES")
+    if not path:
+        raise RuntimeError("ABSOLUTE_URL_CASES names the case table that a CMake build writes (BUILD/tests/cases.tsv)")
+    with open(path, encoding="ascii") as table:
+        fields = [_LINE.fullmatch(line).groups() for line in table.read().splitlines()]
+    return [(bytes.fromhex(r), bytes.fromhex(b), bytes.fromhex(e), status) for r, b, e, status, _ in fields]

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The resolution table shared by the tests: every reference, base and answer
 // that the tests rely on, with the way each answer comes about. The rows come
-// from tests/cases.json, which the Python and JavaScript tests read too; the
-// build writes them out as cases_table.inc.
+// from tests/cases.json through the TSV that every face's tests read
+// (BUILD/tests/cases.tsv); the build writes them out as cases_table.inc.
 #ifndef ABSOLUTE_URL_TESTS_CASES_H
 #define ABSOLUTE_URL_TESTS_CASES_H
 

@@ -1,6 +1,6 @@
-# The tree's shared test data (the case table, the fuzz corpus) and the native
-# tool, which the check script names; where it sets ABSOLUTE_URL_NO_SKIPS, a
-# test that cannot find them fails instead of skipping.
+# The fuzz corpus of the tree and the native tool, which the check script
+# names; where it sets ABSOLUTE_URL_NO_SKIPS, a test that cannot find them
+# fails instead of skipping. The case table is read further down.
 needed <- function(variable, what) {
     value <- Sys.getenv(variable)
     if (value == "") {
@@ -12,27 +12,7 @@ needed <- function(variable, what) {
     value
 }
 
-source_dir <- function() needed("ABSOLUTE_URL_SOURCE_DIR", "the source tree (tests/cases.json, fuzz/corpus)")
-
-# A text of the table as bytes: \xHH is the byte HH, \\ a backslash.
-case_bytes <- function(text) {
-    bytes <- charToRaw(text)
-    out <- raw(0)
-    i <- 1
-    while (i <= length(bytes)) {
-        if (bytes[i] == charToRaw("\\") && i < length(bytes) && bytes[i + 1] == charToRaw("x")) {
-            out <- c(out, as.raw(strtoi(rawToChar(bytes[(i + 2):(i + 3)]), 16L)))
-            i <- i + 4
-        } else if (bytes[i] == charToRaw("\\")) {
-            out <- c(out, bytes[i])
-            i <- i + 2
-        } else {
-            out <- c(out, bytes[i])
-            i <- i + 1
-        }
-    }
-    out
-}
+source_dir <- function() needed("ABSOLUTE_URL_SOURCE_DIR", "the source tree (fuzz/corpus)")
 
 # Bytes as a string: marked UTF-8 when they are, "bytes" otherwise, so that
 # no locale translates them.
@@ -42,12 +22,17 @@ as_string <- function(bytes) {
     s
 }
 
+# The case table as the build writes it from tests/cases.json, which
+# ABSOLUTE_URL_CASES names: a line a case, reference, base and answer in hex,
+# the status, the own-scheme flag. Without it the tests fail, never skip.
 case_rows <- function() {
-    groups <- jsonlite::fromJSON(file.path(source_dir(), "tests", "cases.json"), simplifyVector = FALSE)$groups
-    rows <- unlist(lapply(groups, `[[`, "cases"), recursive = FALSE)
-    lapply(rows, function(row) {
-        list(reference = case_bytes(row[[1]]), base = case_bytes(row[[2]]), answer = case_bytes(row[[3]]),
-            status = row[[4]])
+    path <- Sys.getenv("ABSOLUTE_URL_CASES")
+    if (!file.exists(path)) stop("ABSOLUTE_URL_CASES names the case table a CMake build writes (BUILD/tests/cases.tsv)")
+    bytes <- function(hex) as.raw(strtoi(regmatches(hex, gregexpr("..", hex))[[1]], 16L))
+    lapply(readLines(path), function(line) {
+        f <- regmatches(line, regexec("^((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t((?:[0-9a-f]{2})*)\t(Ok|NoScheme|NoHost)\t[01]$", line, perl = TRUE))[[1]]
+        if (length(f) == 0) stop("not a case: ", line)
+        list(reference = bytes(f[2]), base = bytes(f[3]), answer = bytes(f[4]), status = f[5])
     })
 }
 

@@ -27,24 +27,23 @@ pub fn cannot_run(why: &str) {
     eprintln!("not run: {}", why);
 }
 
-/// A text of the case table as bytes: `\xHH` is the byte HH, `\\` a
-/// backslash, every other character its own byte.
-pub fn case_bytes(text: &str) -> Vec<u8> {
-    let chars: Vec<char> = text.chars().collect();
-    let mut out = Vec::new();
-    let mut i = 0;
-    while i < chars.len() {
-        if chars[i] == '\\' && chars.get(i + 1) == Some(&'x') {
-            let hex: String = chars[i + 2..i + 4].iter().collect();
-            out.push(u8::from_str_radix(&hex, 16).expect("two hex digits after \\x"));
-            i += 4;
-        } else if chars[i] == '\\' {
-            out.push(b'\\');
-            i += 2;
-        } else {
-            out.push(u8::try_from(u32::from(chars[i])).expect("an ASCII character in the table"));
-            i += 1;
-        }
-    }
-    out
+/// One case: reference, base, answer, and how the answer comes about.
+pub type Case = (Vec<u8>, Vec<u8>, Vec<u8>, String);
+
+/// The case table as the build writes it from tests/cases.json, which
+/// ABSOLUTE_URL_CASES names: a line a case, reference, base and answer in
+/// hex, the status (Ok, NoScheme, NoHost), the own-scheme flag (1 or 0).
+pub fn cases() -> Vec<Case> {
+    let path = std::env::var_os("ABSOLUTE_URL_CASES")
+        .expect("ABSOLUTE_URL_CASES names the case table that a CMake build writes (BUILD/tests/cases.tsv)");
+    let text = std::fs::read_to_string(&path).unwrap_or_else(|e| panic!("{:?}: {}", path, e));
+    let hex = |h: &str| -> Vec<u8> {
+        assert!(h.len() % 2 == 0, "{:?}: not hex", h);
+        (0..h.len()).step_by(2).map(|i| u8::from_str_radix(&h[i..i + 2], 16).expect("hex")).collect()
+    };
+    let row = |line: &str| match line.split('\t').collect::<Vec<_>>()[..] {
+        [r, b, e, status, "0" | "1"] => (hex(r), hex(b), hex(e), status.to_string()),
+        _ => panic!("not a case: {:?}", line),
+    };
+    text.lines().map(row).collect()
 }

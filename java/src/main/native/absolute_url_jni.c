@@ -1,10 +1,11 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The JNI side of org.absoluteurl: the plan forms of the C library, over the
- * images that the Java side makes of its strings (one byte per UTF-16 code
- * unit, ASCII as itself, any other unit as 0x80) or over bytes. Only the
- * plan crosses back, as one jlong (see Native.java): the answer is cut from
- * the Java strings themselves, so nothing is decoded or copied here. A
+ * images of the Java side's strings (one byte per UTF-16 code unit, ASCII as
+ * itself, any other unit as 0x80) or over bytes. A Base keeps what its base
+ * lends (absoluteURLLends) in Java, as opaque words, and the text itself:
+ * nothing of it lives here. Only the plan crosses back, as one jlong (see
+ * Native.java): the answer is cut from the Java strings themselves. A
  * reference that its base cannot serve crosses again for its message, which
  * absoluteURLMessage makes from the reference's head and whole length.
  */
@@ -29,15 +30,31 @@ enum { kHead = org_absoluteurl_Native_HEAD };
 /* Code units of a reference read at a time for its message. */
 enum { kChunk = 512 };
 
-/* A prepared base and the image it borrows, in one block. */
-typedef struct PreparedBase {
-    absoluteURLBase base;
-    char text[];
-} PreparedBase;
+/* What a base lends, as the jlongs that Java keeps it in. */
+enum { kLendsWords = org_absoluteurl_Native_LENDS_WORDS };
+_Static_assert(sizeof(absoluteURLLends) <= kLendsWords * sizeof(jlong),
+               "what a base lends fits in the words Java keeps for it");
 
-static const absoluteURLBase *preparedOf(jlong address) {
-    /* Java holds the block's address as a jlong: there is no other way back. */
-    return &((const PreparedBase *)(uintptr_t)address)->base; // NOLINT(performance-no-int-to-ptr)
+typedef union Lends {
+    absoluteURLLends lends;
+    jlong words[kLendsWords];
+} Lends;
+
+static Lends lendsOf(jlong word0, jlong word1, jlong word2) {
+    Lends lends = {.words = {word0, word1, word2}};
+    return lends;
+}
+
+/* The image of `length` code units, in place: byte i over the first half of
+ * unit i / 2, which is read by then, as unit i is before byte i is written.
+ * The units are Java's scratch array, of no use to it after the call. */
+static char *imageInPlace(jchar *units, size_t length) {
+    char *image = (char *)units;
+    for (size_t i = 0; i < length; i++) {
+        const jchar unit = units[i];
+        image[i] = (char)(unit < 0x80 ? unit : 0x80);
+    }
+    return image;
 }
 
 /* The plan as Java reads it, from the status by its name: an answer's parts,
@@ -63,7 +80,7 @@ static jlong planOfHead(absoluteURLStatus status, size_t kept, size_t skipped) {
     return planOf(status, kept, skipped);
 }
 
-static jlong planHead(const absoluteURLBase *prepared, jlong head0, jlong head1, jint length) {
+static jlong planHead(const absoluteURLLends *lends, jlong head0, jlong head1, jint length) {
     char head[kHead];
     for (int i = 0; i < 8; i++) {
         head[i] = (char)(((uint64_t)head0 >> (8 * i)) & 0xff);
@@ -75,20 +92,18 @@ static jlong planHead(const absoluteURLBase *prepared, jlong head0, jlong head1,
     /* A reference that fits in its head is planned whole, on the library's
      * short path. */
     if (units <= kHead) {
-        const absoluteURLStatus status =
-            absoluteURLPlanPrepared(prepared, head, units, &kept, &skipped);
+        const absoluteURLStatus status = absoluteURLPlanLent(lends, head, units, &kept, &skipped);
         return planOf(status, kept, skipped);
     }
     const absoluteURLStatus status =
-        absoluteURLPlanPreparedPrefix(prepared, head, kHead, units, &kept, &skipped);
+        absoluteURLPlanLentPrefix(lends, head, kHead, units, &kept, &skipped);
     return planOfHead(status, kept, skipped);
 }
 
-static jlong planImage(const absoluteURLBase *prepared, const char *image, size_t length) {
+static jlong planImage(const absoluteURLLends *lends, const char *image, size_t length) {
     size_t kept;
     size_t skipped;
-    const absoluteURLStatus status =
-        absoluteURLPlanPrepared(prepared, image, length, &kept, &skipped);
+    const absoluteURLStatus status = absoluteURLPlanLent(lends, image, length, &kept, &skipped);
     return planOf(status, kept, skipped);
 }
 
@@ -97,44 +112,62 @@ JNIEXPORT jstring JNICALL Java_org_absoluteurl_Native_version(JNIEnv *env, jclas
     return (*env)->NewStringUTF(env, absoluteURLVersion());
 }
 
-JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_prepare(JNIEnv *env, jclass type,
-                                                            jbyteArray image, jint length) {
-    (void)type;
-    PreparedBase *prepared = malloc(sizeof(PreparedBase) + (size_t)length);
-    if (prepared == NULL)
-        return 0;
-    (*env)->GetByteArrayRegion(env, image, 0, length, (jbyte *)prepared->text);
-    if ((*env)->ExceptionCheck(env)) {
-        free(prepared);
-        return 0;
-    }
-    absoluteURLPrepareBase(&prepared->base, prepared->text, (size_t)length);
-    return (jlong)(uintptr_t)prepared;
+/* Code units that carry what a base lends back to Java, four a word. */
+enum { kLendsUnits = org_absoluteurl_Native_LENDS_UNITS };
+_Static_assert(kLendsUnits == 4 * kLendsWords, "four code units carry a word");
+
+/* What the base of `length` units at `units` lends, found from their image,
+ * written after them as code units, four a word, the low first. */
+static void lendsAfter(jchar *units, size_t length, Lends *lends) {
+    absoluteURLPrepareLends(&lends->lends, imageInPlace(units, length), length);
+    for (int w = 0; w < kLendsWords; w++)
+        for (int k = 0; k < 4; k++)
+            units[length + 4 * (size_t)w + (size_t)k] =
+                (jchar)(((uint64_t)lends->words[w] >> (16 * k)) & 0xffff);
 }
 
-JNIEXPORT void JNICALL Java_org_absoluteurl_Native_release(JNIEnv *env, jclass type,
-                                                           jlong prepared) {
-    (void)env;
-    (void)type;
-    free((void *)(uintptr_t)prepared); // NOLINT(performance-no-int-to-ptr): see preparedOf
+static void throwNoMemory(JNIEnv *env, const char *message) {
+    jclass error = (*env)->FindClass(env, "java/lang/OutOfMemoryError");
+    if (error != NULL)
+        (*env)->ThrowNew(env, error, message);
 }
 
-JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planHead(JNIEnv *env, jclass type,
-                                                             jlong prepared, jlong head0,
-                                                             jlong head1, jint length) {
+/* A base's first plan: `work` holds the base's code units, then room for
+ * what it lends, found here for the plans after this one. */
+JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planFirst(JNIEnv *env, jclass type,
+                                                              jcharArray work, jint baseLength,
+                                                              jlong head0, jlong head1,
+                                                              jint length) {
+    (void)type;
+    Lends lends = {.words = {0}};
+    jchar *units = (*env)->GetPrimitiveArrayCritical(env, work, NULL);
+    if (units == NULL)
+        return PLAN_UNKNOWN - ABSOLUTE_URL_NO_MEMORY; /* an OutOfMemoryError is pending */
+    lendsAfter(units, (size_t)baseLength, &lends);
+    (*env)->ReleasePrimitiveArrayCritical(env, work, units, 0);
+    return planHead(&lends.lends, head0, head1, length);
+}
+
+JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planHead(JNIEnv *env, jclass type, jlong lends0,
+                                                             jlong lends1, jlong lends2,
+                                                             jlong head0, jlong head1,
+                                                             jint length) {
     (void)env;
     (void)type;
-    return planHead(preparedOf(prepared), head0, head1, length);
+    const Lends lends = lendsOf(lends0, lends1, lends2);
+    return planHead(&lends.lends, head0, head1, length);
 }
 
 JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planImage(JNIEnv *env, jclass type,
-                                                              jlong prepared, jbyteArray image,
+                                                              jlong lends0, jlong lends1,
+                                                              jlong lends2, jbyteArray image,
                                                               jint length) {
     (void)type;
+    const Lends lends = lendsOf(lends0, lends1, lends2);
     jbyte *bytes = (*env)->GetPrimitiveArrayCritical(env, image, NULL);
     if (bytes == NULL)
         return PLAN_UNKNOWN - ABSOLUTE_URL_NO_MEMORY;
-    const jlong plan = planImage(preparedOf(prepared), (const char *)bytes, (size_t)length);
+    const jlong plan = planImage(&lends.lends, (const char *)bytes, (size_t)length);
     (*env)->ReleasePrimitiveArrayCritical(env, image, bytes, JNI_ABORT);
     return plan;
 }
@@ -162,73 +195,51 @@ JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planOnce(JNIEnv *env, jclass
     return plan;
 }
 
-/* The plan of a reference that its head did not settle, from its whole
- * image, made here from its code units. */
-static jlong planWhole(JNIEnv *env, const absoluteURLBase *prepared, jstring reference) {
-    const jsize length = (*env)->GetStringLength(env, reference);
-    jchar *units = malloc(((size_t)length + 1) * (sizeof(jchar) + 1));
-    if (units == NULL)
-        return PLAN_UNKNOWN - ABSOLUTE_URL_NO_MEMORY;
-    char *image = (char *)(units + length + 1);
-    (*env)->GetStringRegion(env, reference, 0, length, units);
-    jlong plan = PLAN_UNKNOWN - ABSOLUTE_URL_NO_MEMORY;
-    if (!(*env)->ExceptionCheck(env)) {
-        for (jsize i = 0; i < length; i++)
-            image[i] = (char)(units[i] < 0x80 ? units[i] : 0x80);
-        plan = planImage(prepared, image, (size_t)length);
-    }
-    free(units);
-    return plan;
-}
+/* Where a batch's images and the library's plans go: on the stack for a
+ * batch of a page's links, else on the heap. */
+enum { kStackBatch = 8192 };
 
-JNIEXPORT void JNICALL Java_org_absoluteurl_Native_planAll(JNIEnv *env, jclass type, jlong address,
-                                                           jlongArray heads, jintArray lengths,
-                                                           jobjectArray references,
-                                                           jlongArray plans) {
+/* The plans of a batch, by the library's batch form over the whole of each
+ * reference: `units` holds the references end to end, `plans` their lengths,
+ * then their plans. What the base lends is the three words, or, where
+ * `baseLength` is not negative, found from the base's code units after the
+ * references in `units`, and written after them as Java reads it back. */
+JNIEXPORT void JNICALL Java_org_absoluteurl_Native_planMany(JNIEnv *env, jclass type, jlong lends0,
+                                                            jlong lends1, jlong lends2,
+                                                            jint baseLength, jcharArray units,
+                                                            jlongArray plans) {
     (void)type;
-    const absoluteURLBase *prepared = preparedOf(address);
+    Lends lends = lendsOf(lends0, lends1, lends2);
+    const size_t base = baseLength < 0 ? 0 : (size_t)baseLength + kLendsUnits;
     const jsize count = (*env)->GetArrayLength(env, plans);
-    /* The references whose heads did not settle them: few or none. Where
-     * there is no memory to list them, Java plans them one by one. */
-    jsize *pending = NULL;
-    jsize unsettled = 0;
-    {
-        /* No other JNI call may come while these are held. */
-        jlong *head = (*env)->GetPrimitiveArrayCritical(env, heads, NULL);
-        jint *length = (*env)->GetPrimitiveArrayCritical(env, lengths, NULL);
-        jlong *plan = (*env)->GetPrimitiveArrayCritical(env, plans, NULL);
-        if (head != NULL && length != NULL && plan != NULL) {
-            for (jsize i = 0; i < count; i++) {
-                const jlong *pair = head + 2 * (size_t)i;
-                plan[i] = planHead(prepared, pair[0], pair[1], length[i]);
-                if (plan[i] != PLAN_UNSETTLED)
-                    continue;
-                if (pending == NULL)
-                    pending = malloc((size_t)count * sizeof *pending);
-                if (pending != NULL)
-                    pending[unsettled++] = i;
-            }
-        }
-        if (plan != NULL)
-            (*env)->ReleasePrimitiveArrayCritical(env, plans, plan, 0);
-        if (length != NULL)
-            (*env)->ReleasePrimitiveArrayCritical(env, lengths, length, JNI_ABORT);
-        if (head != NULL)
-            (*env)->ReleasePrimitiveArrayCritical(env, heads, head, JNI_ABORT);
+    const size_t total = (size_t)(*env)->GetArrayLength(env, units) - base;
+    /* The lengths, then three words of plan a reference. */
+    const size_t size = 4 * (size_t)count * sizeof(size_t);
+    size_t stack[kStackBatch / sizeof(size_t)];
+    size_t *lengths = size <= sizeof stack ? stack : malloc(size);
+    if (lengths == NULL) {
+        throwNoMemory(env, "absolute_url: no memory for a batch's images");
+        return;
     }
-    for (jsize n = 0; n < unsettled; n++) {
-        jstring reference = (*env)->GetObjectArrayElement(env, references, pending[n]);
-        if ((*env)->ExceptionCheck(env))
-            break;
-        const jlong plan = planWhole(env, prepared, reference);
-        (*env)->DeleteLocalRef(env, reference);
-        if ((*env)->ExceptionCheck(env))
-            break;
-        (*env)->SetLongArrayRegion(env, plans, pending[n], 1, &plan);
-        if ((*env)->ExceptionCheck(env))
-            break;
+    size_t *out = lengths + count;
+    /* No other JNI call may come while these are held. */
+    jchar *unit = (*env)->GetPrimitiveArrayCritical(env, units, NULL);
+    jlong *plan = unit == NULL ? NULL : (*env)->GetPrimitiveArrayCritical(env, plans, NULL);
+    if (plan != NULL) {
+        if (baseLength >= 0)
+            lendsAfter(unit + total, (size_t)baseLength, &lends);
+        const char *image = imageInPlace(unit, total);
+        for (jsize i = 0; i < count; i++)
+            lengths[i] = (size_t)plan[i];
+        absoluteURLPlanLentMany(&lends.lends, image, lengths, (size_t)count, out);
+        for (jsize i = 0; i < count; i++)
+            plan[i] = planOf((absoluteURLStatus)out[3 * i], out[3 * i + 1], out[3 * i + 2]);
+        (*env)->ReleasePrimitiveArrayCritical(env, plans, plan, 0);
     }
-    free(pending);
+    if (unit != NULL)
+        (*env)->ReleasePrimitiveArrayCritical(env, units, unit, 0);
+    if (lengths != stack)
+        free(lengths);
 }
 
 JNIEXPORT jlong JNICALL Java_org_absoluteurl_Native_planOfStatus(JNIEnv *env, jclass type,

@@ -21,20 +21,10 @@ import java.util.Objects;
 public final class AbsoluteURL {
     private AbsoluteURL() {}
 
-    // The base of the last one-shot call, prepared once it comes a second
-    // time in a row, as a page's links do. Racy but safe: entries are
-    // immutable, and a lost one is only prepared again.
-    private static final class Seen {
-        final String text;
-        final Base prepared;
-
-        Seen(String text, Base prepared) {
-            this.text = text;
-            this.prepared = prepared;
-        }
-    }
-
-    private static Seen last = new Seen("", null);
+    // The base of the last one-shot call, kept as a Base, as a page's links
+    // come one after another with the same base. Racy but safe: a Base may
+    // serve many threads, and a lost one is only made again.
+    private static Base last = new Base("");
 
     /**
      * The reference made usable on its own against {@code base}.
@@ -123,22 +113,13 @@ public final class AbsoluteURL {
     private static String resolve(String reference, String base, boolean fallback) {
         Objects.requireNonNull(reference, "reference");
         Objects.requireNonNull(base, "base");
-        Seen seen = last;
-        if (seen.text == base || seen.text.equals(base)) {
-            Base prepared = seen.prepared;
-            if (prepared == null) {
-                prepared = new Base(base);
-                last = new Seen(base, prepared);
-            }
-            return fallback ? prepared.resolveOrReference(reference) : prepared.resolve(reference);
+        Base prepared = last;
+        String text = prepared.text();
+        if (text != base && !text.equals(base)) {
+            prepared = new Base(base);
+            last = prepared;
         }
-        last = new Seen(base, null);
-        long plan = Native.planOnce(Images.of(reference), reference.length(), Images.of(base), base.length());
-        if (plan < 0) {
-            return failure(plan, reference, fallback);
-        }
-        int kept = Native.kept(plan);
-        return base.substring(0, kept).concat(reference.substring(Native.skipped(plan)));
+        return fallback ? prepared.resolveOrReference(reference) : prepared.resolve(reference);
     }
 
     private static byte[] resolve(byte[] reference, byte[] base, boolean fallback) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 package org.absoluteurl;
 
-import java.lang.ref.Cleaner;
-import java.lang.ref.Reference;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
@@ -13,20 +11,36 @@ import java.util.Objects;
  * one {@code Base} may serve many threads at once.
  *
  * <p>What the base lends to each kind of reference is found once, by the C
- * library, and kept with a copy of the base's image in a few bytes of native
- * memory, released when the {@code Base} is no longer reachable: there is
- * nothing to close. Each reference crosses once, as its first sixteen code
- * units, which settle nearly every link (a longer run of letters is read
- * whole, in the same call for a batch).
+ * library, in the crossing of its first reference or batch, and kept in the
+ * {@code Base} itself, a few words: there is no native memory and nothing to
+ * close, and making one per page costs a link no more than one-shot calls
+ * do. Each reference crosses once, as its first sixteen code units, which
+ * settle nearly every link (a longer run of letters is read whole); a batch
+ * crosses once, as the code units of all its references, the fastest way to
+ * many answers.
  */
 public final class Base {
-    private static final Cleaner CLEANER = Cleaner.create();
-
     private final String text;
-    private final long prepared;
+    // What the base lends, as the library found it (opaque here), once its
+    // first reference or batch crossed. Racy but safe: its fields are final,
+    // and a thread that does not see it yet finds it again, the same.
+    private Lends lends;
     // Prefixes of the base already cut, by their length: racy but safe, as
     // each entry is immutable and any entry may be cut again.
     private final Prefix[] prefixes = new Prefix[4];
+
+    private static final class Lends {
+        final long word0;
+        final long word1;
+        final long word2;
+
+        /** What the library wrote into {@code units} from {@code from} on. */
+        Lends(char[] units, int from) {
+            word0 = Native.lendsOf(units, from, 0);
+            word1 = Native.lendsOf(units, from, 1);
+            word2 = Native.lendsOf(units, from, 2);
+        }
+    }
 
     private static final class Prefix {
         final int length;
@@ -39,18 +53,13 @@ public final class Base {
     }
 
     /**
-     * Prepares {@code text}; the base keeps it (a String cannot change).
+     * A base for {@code text}, which it keeps (a String cannot change); what it
+     * lends is found with its first reference.
      *
      * @param text the base URL, as given
      */
     public Base(String text) {
         this.text = Objects.requireNonNull(text, "base");
-        long at = Native.prepare(Images.of(text), text.length());
-        if (at == 0) {
-            throw new OutOfMemoryError("absolute_url: no native memory for a prepared base");
-        }
-        prepared = at;
-        CLEANER.register(this, () -> Native.release(at));
     }
 
     /**
@@ -147,40 +156,73 @@ public final class Base {
 
     private long plan(String reference) {
         int length = reference.length();
-        long plan = Native.planHead(prepared, Images.word(reference, 0), Images.word(reference, 8), length);
-        if (plan == Native.UNSETTLED) {
-            plan = Native.planImage(prepared, Images.of(reference), length);
+        long head0 = Images.word(reference, 0);
+        long head1 = Images.word(reference, 8);
+        Lends known = lends;
+        if (known == null) {
+            return planFirst(reference, head0, head1);
         }
-        // The native memory stays while the call reads it.
-        Reference.reachabilityFence(this);
-        return plan;
+        long plan = Native.planHead(known.word0, known.word1, known.word2, head0, head1, length);
+        return plan == Native.UNSETTLED ? planWhole(known, reference) : plan;
+    }
+
+    /**
+     * The first plan, which finds what the base lends in the same crossing;
+     * apart, so that the plans after it stay short.
+     */
+    private long planFirst(String reference, long head0, long head1) {
+        int baseLength = text.length();
+        char[] work = new char[baseLength + Native.LENDS_UNITS];
+        text.getChars(0, baseLength, work, 0);
+        long plan = Native.planFirst(work, baseLength, head0, head1, reference.length());
+        Lends known = new Lends(work, baseLength);
+        lends = known;
+        return plan == Native.UNSETTLED ? planWhole(known, reference) : plan;
+    }
+
+    /** The plan of a reference that its head does not settle, from its whole image. */
+    private static long planWhole(Lends known, String reference) {
+        return Native.planImage(known.word0, known.word1, known.word2, Images.of(reference), reference.length());
     }
 
     private String[] resolveAll(String[] references, boolean fallback) {
         Objects.requireNonNull(references, "references");
         int count = references.length;
-        long[] heads = new long[2 * count];
-        int[] lengths = new int[count];
+        long[] plans = new long[count];
+        long total = 0;
         for (int i = 0; i < count; i++) {
             String reference = references[i];
             if (reference == null) {
                 throw new NullPointerException("references[" + i + "]");
             }
-            heads[2 * i] = Images.word(reference, 0);
-            heads[2 * i + 1] = Images.word(reference, 8);
-            lengths[i] = reference.length();
+            plans[i] = reference.length();
+            total += plans[i];
         }
-        long[] plans = new long[count];
-        Native.planAll(prepared, heads, lengths, references, plans);
+        Lends known = lends;
+        // The code units of all the references end to end, then, the first
+        // time, the base's and room for what it lends: one crossing.
+        long room = known == null ? text.length() + Native.LENDS_UNITS : 0;
+        if (total + room > Integer.MAX_VALUE - 16) {
+            throw new OutOfMemoryError("absolute_url: the batch's references hold " + total
+                    + " code units, more than an array can");
+        }
+        char[] units = new char[(int) (total + room)];
+        int at = 0;
+        for (String reference : references) {
+            reference.getChars(0, reference.length(), units, at);
+            at += reference.length();
+        }
+        if (known == null) {
+            text.getChars(0, text.length(), units, at);
+            Native.planMany(0, 0, 0, text.length(), units, plans);
+            lends = new Lends(units, at + text.length());
+        } else {
+            Native.planMany(known.word0, known.word1, known.word2, -1, units, plans);
+        }
         String[] answers = new String[count];
         for (int i = 0; i < count; i++) {
-            long plan = plans[i];
-            if (plan == Native.UNSETTLED) { // the library had no memory to list it
-                plan = Native.planImage(prepared, Images.of(references[i]), lengths[i]);
-            }
-            answers[i] = answer(plan, references[i], fallback);
+            answers[i] = answer(plans[i], references[i], fallback);
         }
-        Reference.reachabilityFence(this);
         return answers;
     }
 

@@ -26,6 +26,12 @@ final class Native {
     /** Code units of a reference handed over as two longs, one byte each. */
     static final int HEAD = 16;
 
+    /** The longs that hold what a base lends, opaque to Java. */
+    static final int LENDS_WORDS = 3;
+
+    /** The code units that carry those longs back from the library, four a long. */
+    static final int LENDS_UNITS = 4 * LENDS_WORDS;
+
     private static final String LIBRARY = "absolute_url_jni";
 
     static {
@@ -47,30 +53,42 @@ final class Native {
         return (int) plan;
     }
 
+    /** Word {@code word} of what a base lends, from the code units at {@code from}. */
+    static long lendsOf(char[] units, int from, int word) {
+        int at = from + 4 * word;
+        return units[at] | (long) units[at + 1] << 16 | (long) units[at + 2] << 32 | (long) units[at + 3] << 48;
+    }
+
     /** The library's version, "MAJOR.MINOR.PATCH". */
     static native String version();
 
-    /** A prepared base over a copy of its image; 0 when no memory is left. */
-    static native long prepare(byte[] image, int length);
+    /**
+     * A base's first plan: {@code work} holds the base's {@code baseLength}
+     * code units, then {@link #LENDS_UNITS} more, into which what the base
+     * lends is written ({@link #lendsOf} reads it back); the reference is
+     * planned from its first units (their images, little-endian) against it,
+     * or {@link #UNSETTLED} where they do not settle it.
+     */
+    static native long planFirst(char[] work, int baseLength, long head0, long head1, int length);
 
-    /** Releases what {@link #prepare} returned. */
-    static native void release(long prepared);
+    /** As {@link #planFirst}, from what the base lends, found before. */
+    static native long planHead(long lends0, long lends1, long lends2, long head0, long head1, int length);
 
-    /** The plan from the reference's first units (their images, little-endian). */
-    static native long planHead(long prepared, long head0, long head1, int length);
-
-    /** The plan from the image of the whole reference. */
-    static native long planImage(long prepared, byte[] image, int length);
+    /** The plan from what a base lends and the image of the whole reference. */
+    static native long planImage(long lends0, long lends1, long lends2, byte[] image, int length);
 
     /** The plan of a one-shot call, from the images (or bytes) of both texts. */
     static native long planOnce(byte[] reference, int referenceLength, byte[] base, int baseLength);
 
     /**
-     * The plans of many references, in {@code plans}, from their heads (two
-     * longs each) and lengths; a reference its head does not settle is read
-     * from {@code references} in the same call.
+     * The plans of a batch, by the library's batch form: {@code units} holds
+     * the references' code units end to end, {@code plans} their lengths, and
+     * takes their plans. What the base lends is the three longs or, where
+     * {@code baseLength} is not negative, found from the base's code units
+     * after the references in {@code units}, and written into the {@link
+     * #LENDS_UNITS} units after them.
      */
-    static native void planAll(long prepared, long[] heads, int[] lengths, Object[] references,
+    static native void planMany(long lends0, long lends1, long lends2, int baseLength, char[] units,
             long[] plans);
 
     /**

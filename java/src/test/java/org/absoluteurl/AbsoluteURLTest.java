@@ -70,6 +70,29 @@ class AbsoluteURLTest {
                 outcome(() -> new Base(base).resolveAll(new String[] {"", reference, "x"})[1], reference));
         got.put("Base.resolveAll(List)",
                 outcome(() -> new Base(base).resolveAll(List.of(reference)).get(0), reference));
+        // A Base that knows what its base lends already, from a call or a
+        // batch before, each way.
+        String[] before = {"x"};
+        got.put("Base.resolve after a call", outcome(() -> {
+            Base prepared = new Base(base);
+            prepared.resolveOrReference("x");
+            return prepared.resolve(reference);
+        }, reference));
+        got.put("Base.resolve after a batch", outcome(() -> {
+            Base prepared = new Base(base);
+            prepared.resolveAllOrReference(before);
+            return prepared.resolve(reference);
+        }, reference));
+        got.put("Base.resolveAll after a call", outcome(() -> {
+            Base prepared = new Base(base);
+            prepared.resolveOrReference("x");
+            return prepared.resolveAll(new String[] {"", reference, "x"})[1];
+        }, reference));
+        got.put("Base.resolveAll after a batch", outcome(() -> {
+            Base prepared = new Base(base);
+            prepared.resolveAllOrReference(before);
+            return prepared.resolveAll(new String[] {"", reference, "x"})[1];
+        }, reference));
         return got;
     }
 
@@ -321,6 +344,43 @@ class AbsoluteURLTest {
             return AbsoluteURL.failure(plan, reference, true);
         }
         return base.substring(0, Native.kept(plan)) + reference.substring(Native.skipped(plan));
+    }
+
+    /**
+     * A crawler's bases, one per page, each page's links resolved one-shot,
+     * through a Base made for the page, and as one batch (a page of 300
+     * links among them): each answers as the plan of the whole images.
+     */
+    @Test
+    void basesMadePerPage() {
+        String[] links = {"img/a.png", "/abs/path", "//cdn.example/x.js", "../up", "?q=1", "#top", "",
+            "https://other.example/y", ":a", "::", "abcdefghijklmnopq", "mailto:x", "\u00e9/\u013a"};
+        String[] bases = {"http://example.com/d%d/page.html", "https://h%d.example/", "//h/%d/x?y/z",
+            "/site/%d/index.html", "docs/%d/guide/", "x%d", "%d:", "h\u00e9%d://x/y?q/z",
+            "http://example.com/" + "long/".repeat(60) + "%d/f"}; // lends past a byte
+        for (int page = 0; page < 40; page++) {
+            String base = String.format(bases[page % bases.length], page);
+            String[] pageLinks = new String[page == 7 ? 300 : 7 + page % 5];
+            for (int i = 0; i < pageLinks.length; i++) {
+                pageLinks[i] = links[(page * 3 + i) % links.length];
+            }
+            Base prepared = new Base(base);
+            Base batched = new Base(base);
+            Base empty = new Base(base); // what it lends found by an empty batch
+            assertEquals(0, empty.resolveAll(new String[0]).length);
+            String[] all = batched.resolveAllOrReference(pageLinks);
+            for (int i = 0; i < pageLinks.length; i++) {
+                String link = pageLinks[i];
+                String want = expectedJoin(link, base);
+                String shown = link + " against " + base;
+                assertEquals(want, AbsoluteURL.resolveOrReference(link, base), "resolve: " + shown);
+                assertEquals(want, prepared.resolveOrReference(link), "Base.resolve: " + shown);
+                assertEquals(want, all[i], "Base.resolveAll: " + shown);
+                assertEquals(want, batched.resolveOrReference(link), "Base.resolve after its batch: " + shown);
+                assertEquals(want, empty.resolveOrReference(link), "Base.resolve after an empty batch: " + shown);
+            }
+            assertArrayEquals(all, prepared.resolveAllOrReference(pageLinks), "a second batch against " + base);
+        }
     }
 
     @Test

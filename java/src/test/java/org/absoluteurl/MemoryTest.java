@@ -13,7 +13,7 @@ import org.junit.jupiter.api.Test;
 /**
  * A million calls through every form, with a new Base every few calls: the
  * heap after a collection and the process's resident memory stay bounded,
- * so neither the prepared bases' native memory nor anything of a call is kept.
+ * so nothing of a base or of a call is kept.
  */
 class MemoryTest {
     private static long residentKiB() throws IOException {
@@ -29,7 +29,7 @@ class MemoryTest {
         Runtime runtime = Runtime.getRuntime();
         for (int i = 0; i < 3; i++) {
             System.gc();
-            Thread.sleep(50); // the cleaner releases the bases' native memory meanwhile
+            Thread.sleep(50);
         }
         return runtime.totalMemory() - runtime.freeMemory();
     }
@@ -72,19 +72,20 @@ class MemoryTest {
     }
 
     /**
-     * A million batches, each with a reference that its head does not settle:
-     * what the library lists such references in is released every call.
+     * Batches too long for the plans to be held on the stack, with a
+     * reference longer than a head among them: what the plans are held in
+     * is released every call.
      */
     @Test
-    void aMillionBatchesOfUnsettledReferencesKeepNothing() throws Exception {
+    void batchesPastTheStackKeepNothing() throws Exception {
         Base base = new Base("http://h/d/f");
-        String[] batch = new String[16];
+        String[] batch = new String[300];
         Arrays.fill(batch, "a");
         batch[7] = "x".repeat(40);
-        batches(base, batch, 200_000);
+        batches(base, batch, 20_000);
         heapAfterCollection();
         long resident = residentKiB();
-        assertTrue(batches(base, batch, 1_000_000) > 0);
+        assertTrue(batches(base, batch, 100_000) > 0);
         heapAfterCollection();
         long residentGrowth = residentKiB() - resident;
         assertTrue(residentGrowth < 24 << 10, "the process grew by " + residentGrowth + " KiB");
