@@ -18,8 +18,10 @@ mod status {
 pub use status::*;
 
 /// `absoluteURLBase`: private members, in storage of their size and alignment
-/// (build.rs has the C compiler check both).
+/// (build.rs has the C compiler check both). Copying one copies its borrow
+/// of the text; `Prepared` keeps that borrow's lifetime.
 #[repr(C)]
+#[derive(Clone, Copy)]
 struct RawBase {
     text: *const c_char,
     lengths: [usize; 3],
@@ -136,39 +138,39 @@ pub fn plan(reference: &[u8], base: &[u8]) -> Result<Parts, Status> {
     parts(status, kept, skipped)
 }
 
-/// A base text and the C library's preparation of it, which points into it.
-pub struct PreparedBase {
-    // Never changed nor reallocated once prepared: `raw.text` points into its
-    // heap storage, which stays where it is when the value moves.
-    text: String,
+/// A base's preparation by the C library, and the text it borrows: it lends
+/// from that text alone, which outlives it (`'a`) unchanged.
+#[derive(Clone, Copy)]
+pub struct Prepared<'a> {
+    text: &'a str,
     // An ASCII base: every cut of it falls between characters.
     ascii: bool,
     raw: RawBase,
 }
 
-// SAFETY: the only pointer in a PreparedBase is into its own `text`, which is
-// owned, never written after preparing and freed only with the value; the C
-// library only reads a prepared base ("may serve many threads at once").
-unsafe impl Send for PreparedBase {}
+// SAFETY: the only pointer in a Prepared is into `text`, a shared borrow of a
+// str (itself Send and Sync) that outlives it; the C library only reads a
+// prepared base ("may serve many threads at once").
+unsafe impl Send for Prepared<'_> {}
 // SAFETY: as for Send: shared use is reading alone, on both sides.
-unsafe impl Sync for PreparedBase {}
+unsafe impl Sync for Prepared<'_> {}
 
-impl PreparedBase {
+impl<'a> Prepared<'a> {
+    /// Prepares `text`, which the value borrows; no heap storage is requested.
     #[inline]
-    pub fn new(text: String) -> PreparedBase {
+    pub fn new(text: &'a str) -> Prepared<'a> {
         let mut raw = RawBase { text: std::ptr::null(), lengths: [0; 3] };
         // SAFETY: `raw` is valid for writes of the whole struct (its layout is
         // checked against the header at build time); the text is passed with
-        // its length, and it outlives `raw` unchanged, as the prepared base's
-        // borrowing requires, because both move together into the value
-        // returned and `text` is never written again.
+        // its length, and the borrow `'a` keeps it alive and unchanged for as
+        // long as `raw`, which never leaves a Prepared<'a>, is used.
         unsafe { absoluteURLPrepareBase(&mut raw, text.as_ptr().cast(), text.len()) };
-        PreparedBase { ascii: text.is_ascii(), text, raw }
+        Prepared { text, ascii: text.is_ascii(), raw }
     }
 
     #[inline]
-    pub fn text(&self) -> &str {
-        &self.text
+    pub fn text(&self) -> &'a str {
+        self.text
     }
 
     /// As [`plan`], against this base.
@@ -176,9 +178,9 @@ impl PreparedBase {
     pub fn plan(&self, reference: &[u8]) -> Result<Parts, Status> {
         let (mut kept, mut skipped) = (0, 0);
         // SAFETY: `self.raw` was prepared from `self.text`, which is alive and
-        // unchanged while `self` is borrowed; the reference is a live slice
-        // with its length; `kept` and `skipped` are valid for writes. Nothing
-        // is kept after the call.
+        // unchanged for `'a`; the reference is a live slice with its length;
+        // `kept` and `skipped` are valid for writes. Nothing is kept after the
+        // call.
         let status = unsafe {
             absoluteURLPlanPrepared(
                 &self.raw,
@@ -216,15 +218,16 @@ impl PreparedBase {
         Ok(())
     }
 
-    /// As [`PreparedBase::resolve_into`], for text: the answer is UTF-8.
+    /// As [`Prepared::resolve_into`], for text: the answer is UTF-8.
     #[inline]
     pub fn resolve_into_text(&self, reference: &str, out: &mut String) -> Result<(), Status> {
         // SAFETY: the bytes of `out` are UTF-8 again before it is used as a
         // String: either empty (every error) or the answer, which the header
         // defines as the base's first `kept` bytes followed by the reference
-        // after its leading colons. Both pieces of this UTF-8 base and reference are
-        // UTF-8 when `kept` falls on a character boundary of the base: always
-        // for an ASCII base, and checked from the answer's length otherwise.
+        // after its leading colons. Both pieces of this UTF-8 base and
+        // reference are UTF-8 when `kept` falls on a character boundary of the
+        // base: always for an ASCII base, and checked from the answer's length
+        // otherwise.
         let bytes = unsafe { out.as_mut_vec() };
         self.resolve_into(reference.as_bytes(), bytes)?;
         if !self.ascii && !self.cut_between_characters(reference, bytes.len()) {
@@ -260,5 +263,36 @@ impl PreparedBase {
                 reference.len(),
             )
         }
+    }
+}
+
+/// A base text of its own and the C library's preparation of it, which
+/// points into it.
+pub struct PreparedBase {
+    // Never changed nor reallocated once prepared: `prepared` borrows its
+    // heap storage, which stays where it is when the value moves. Declared
+    // first, and so dropped first, as a borrow is.
+    prepared: Prepared<'static>,
+    #[allow(dead_code)] // read only through `prepared`
+    text: String,
+}
+
+impl PreparedBase {
+    #[inline]
+    pub fn new(text: &str) -> PreparedBase {
+        let text = text.to_owned();
+        // SAFETY: the borrow is `'static` only in name: it is never handed out
+        // but as `Prepared<'_>` for a borrow of `self` (`get`), and the
+        // string's heap storage it points into is never written, moved or
+        // freed while `self` lives (the String itself may move; its storage
+        // does not).
+        let borrowed: &'static str = unsafe { &*(text.as_str() as *const str) };
+        PreparedBase { prepared: Prepared::new(borrowed), text }
+    }
+
+    /// The preparation, for as long as `self` is borrowed.
+    #[inline]
+    pub fn get(&self) -> &Prepared<'_> {
+        &self.prepared
     }
 }

@@ -173,15 +173,20 @@ fn byte_answer_into(
     Ok(())
 }
 
-/// A new answer: an empty string takes the one allocation, of the answer's size.
+/// A new answer: one allocation, of the answer's size, and the two pieces
+/// copied in.
 #[inline]
 fn text_answer(
     planned: Result<ffi::Parts, ffi::Status>,
     reference: &str,
     base: &str,
 ) -> Result<String, Error> {
-    let mut answer = String::new();
-    text_answer_into(planned, reference, base, &mut answer)?;
+    let parts = planned.map_err(|status| Error::new(status, reference.as_bytes()))?;
+    let (kept, rest) =
+        text_pieces(parts, reference, base).ok_or_else(|| parts_off_boundaries(reference.as_bytes()))?;
+    let mut answer = String::with_capacity(kept.len() + rest.len());
+    answer.push_str(kept);
+    answer.push_str(rest);
     Ok(answer)
 }
 
@@ -191,8 +196,11 @@ fn byte_answer(
     reference: &[u8],
     base: &[u8],
 ) -> Result<Vec<u8>, Error> {
-    let mut answer = Vec::new();
-    byte_answer_into(planned, reference, base, &mut answer)?;
+    let parts = planned.map_err(|status| Error::new(status, reference))?;
+    let (kept, rest) = byte_pieces(parts, reference, base).ok_or_else(|| parts_off_boundaries(reference))?;
+    let mut answer = Vec::with_capacity(kept.len() + rest.len());
+    answer.extend_from_slice(kept);
+    answer.extend_from_slice(rest);
     Ok(answer)
 }
 
@@ -269,7 +277,9 @@ pub fn serves(reference: impl AsRef<[u8]>) -> bool {
 
 /// A base prepared once for many references: what it lends to each kind of
 /// reference is found when it is made. It owns a copy of its text, never
-/// changes, and may serve many threads at once (`Send + Sync`).
+/// changes, and may serve many threads at once (`Send + Sync`). Where the
+/// text outlives the base anyway, as a page's address outlives the page's
+/// links, [`BaseRef`] borrows it instead and costs no copy.
 pub struct Base {
     prepared: ffi::PreparedBase,
 }
@@ -280,13 +290,19 @@ impl Base {
     /// reference is resolved against it.
     #[inline]
     pub fn new(base: &str) -> Base {
-        Base { prepared: ffi::PreparedBase::new(base.to_owned()) }
+        Base { prepared: ffi::PreparedBase::new(base) }
+    }
+
+    /// This base as a [`BaseRef`], which borrows it.
+    #[inline]
+    pub fn as_base_ref(&self) -> BaseRef<'_> {
+        BaseRef { prepared: *self.prepared.get() }
     }
 
     /// The base's text.
     #[inline]
     pub fn text(&self) -> &str {
-        self.prepared.text()
+        self.prepared.get().text()
     }
 
     /// Resolves `reference` against this base, as [`resolve`] does.
@@ -295,7 +311,7 @@ impl Base {
     /// As [`resolve`].
     #[inline]
     pub fn resolve(&self, reference: &str) -> Result<String, Error> {
-        text_answer(self.prepared.plan(reference.as_bytes()), reference, self.text())
+        prepared::resolve(self.prepared.get(), reference)
     }
 
     /// As [`Base::resolve`], into `out`, whose contents the answer replaces and
@@ -306,9 +322,7 @@ impl Base {
     /// As [`resolve`].
     #[inline]
     pub fn resolve_into(&self, reference: &str, out: &mut String) -> Result<(), Error> {
-        self.prepared
-            .resolve_into_text(reference, out)
-            .map_err(|status| Error::new(status, reference.as_bytes()))
+        prepared::resolve_into(self.prepared.get(), reference, out)
     }
 
     /// As [`Base::resolve`], for a reference of any bytes.
@@ -317,7 +331,7 @@ impl Base {
     /// As [`resolve`].
     #[inline]
     pub fn resolve_bytes(&self, reference: &[u8]) -> Result<Vec<u8>, Error> {
-        byte_answer(self.prepared.plan(reference), reference, self.prepared.text().as_bytes())
+        prepared::resolve_bytes(self.prepared.get(), reference)
     }
 
     /// As [`Base::resolve_into`], for a reference of any bytes.
@@ -326,14 +340,14 @@ impl Base {
     /// As [`resolve`].
     #[inline]
     pub fn resolve_bytes_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
-        self.prepared.resolve_into(reference, out).map_err(|status| Error::new(status, reference))
+        prepared::resolve_bytes_into(self.prepared.get(), reference, out)
     }
 
     /// As [`Base::resolve`], answering the reference unchanged where this base
     /// cannot serve it.
     #[inline]
     pub fn resolve_fallback(&self, reference: &str) -> String {
-        self.resolve(reference).unwrap_or_else(|_| reference.to_owned())
+        prepared::resolve_fallback(self.prepared.get(), reference)
     }
 }
 
@@ -347,6 +361,129 @@ impl Clone for Base {
 impl fmt::Debug for Base {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         f.debug_tuple("Base").field(&self.text()).finish()
+    }
+}
+
+/// A base prepared over text that it borrows: a [`Base`] without the copy,
+/// for a base made and dropped often, such as one a page in a crawl. Making
+/// one requests no heap storage; it answers as a [`Base`] of the same text
+/// does, and is `Copy`, `Send` and `Sync`.
+///
+/// ```
+/// use absolute_url::BaseRef;
+///
+/// let page = String::from("http://example.com/dir/page.html");
+/// let base = BaseRef::new(&page);
+/// let mut out = String::new();
+/// base.resolve_into("img/a.png", &mut out)?;
+/// assert_eq!(out, "http://example.com/dir/img/a.png");
+/// assert_eq!(base.resolve("//cdn.example.net/y")?, "http://cdn.example.net/y");
+/// # Ok::<(), absolute_url::Error>(())
+/// ```
+#[derive(Clone, Copy)]
+pub struct BaseRef<'a> {
+    prepared: ffi::Prepared<'a>,
+}
+
+impl<'a> BaseRef<'a> {
+    /// Prepares `base`, which it borrows. Any text will do, as for
+    /// [`Base::new`].
+    #[inline]
+    pub fn new(base: &'a str) -> BaseRef<'a> {
+        BaseRef { prepared: ffi::Prepared::new(base) }
+    }
+
+    /// The base's text.
+    #[inline]
+    pub fn text(&self) -> &'a str {
+        self.prepared.text()
+    }
+
+    /// As [`Base::resolve`].
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve(&self, reference: &str) -> Result<String, Error> {
+        prepared::resolve(&self.prepared, reference)
+    }
+
+    /// As [`Base::resolve_into`].
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve_into(&self, reference: &str, out: &mut String) -> Result<(), Error> {
+        prepared::resolve_into(&self.prepared, reference, out)
+    }
+
+    /// As [`Base::resolve_bytes`].
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve_bytes(&self, reference: &[u8]) -> Result<Vec<u8>, Error> {
+        prepared::resolve_bytes(&self.prepared, reference)
+    }
+
+    /// As [`Base::resolve_bytes_into`].
+    ///
+    /// # Errors
+    /// As [`resolve`].
+    #[inline]
+    pub fn resolve_bytes_into(&self, reference: &[u8], out: &mut Vec<u8>) -> Result<(), Error> {
+        prepared::resolve_bytes_into(&self.prepared, reference, out)
+    }
+
+    /// As [`Base::resolve_fallback`].
+    #[inline]
+    pub fn resolve_fallback(&self, reference: &str) -> String {
+        prepared::resolve_fallback(&self.prepared, reference)
+    }
+}
+
+impl fmt::Debug for BaseRef<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.debug_tuple("BaseRef").field(&self.text()).finish()
+    }
+}
+
+/// The forms of [`Base`] and [`BaseRef`], over a prepared base however it
+/// is held.
+mod prepared {
+    use super::{byte_answer, ffi, text_answer, Error};
+
+    #[inline]
+    pub fn resolve(prepared: &ffi::Prepared<'_>, reference: &str) -> Result<String, Error> {
+        text_answer(prepared.plan(reference.as_bytes()), reference, prepared.text())
+    }
+
+    #[inline]
+    pub fn resolve_into(
+        prepared: &ffi::Prepared<'_>,
+        reference: &str,
+        out: &mut String,
+    ) -> Result<(), Error> {
+        prepared.resolve_into_text(reference, out).map_err(|status| Error::new(status, reference.as_bytes()))
+    }
+
+    #[inline]
+    pub fn resolve_bytes(prepared: &ffi::Prepared<'_>, reference: &[u8]) -> Result<Vec<u8>, Error> {
+        byte_answer(prepared.plan(reference), reference, prepared.text().as_bytes())
+    }
+
+    #[inline]
+    pub fn resolve_bytes_into(
+        prepared: &ffi::Prepared<'_>,
+        reference: &[u8],
+        out: &mut Vec<u8>,
+    ) -> Result<(), Error> {
+        prepared.resolve_into(reference, out).map_err(|status| Error::new(status, reference))
+    }
+
+    #[inline]
+    pub fn resolve_fallback(prepared: &ffi::Prepared<'_>, reference: &str) -> String {
+        resolve(prepared, reference).unwrap_or_else(|_| reference.to_owned())
     }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 //! The crate's own promises: its errors, buffers, threads and texts.
-use absolute_url::{resolve, resolve_bytes, Base, Error};
+use absolute_url::{resolve, resolve_bytes, Base, BaseRef, Error};
 use std::error::Error as _;
 
 #[test]
@@ -245,5 +245,46 @@ fn serves_tells_what_a_browser_follows_as_the_splice_does() {
     for &(reference, serves) in cases {
         assert_eq!(absolute_url::serves(reference), serves, "{:?}", reference);
         assert_eq!(absolute_url::serves(reference.as_bytes()), serves, "{:?} as bytes", reference);
+    }
+}
+
+#[test]
+fn a_borrowing_base_lends_from_the_text_it_borrows() {
+    fn shared<T: Copy + Send + Sync>() {}
+    shared::<BaseRef<'static>>();
+    let page = String::from("http://h/d/f?q");
+    let base = BaseRef::new(&page);
+    assert_eq!(base.text().as_ptr(), page.as_ptr(), "the text was copied");
+    let copy = base;
+    assert_eq!(copy.resolve("a").unwrap(), "http://h/d/a");
+    assert_eq!(format!("{:?}", copy), "BaseRef(\"http://h/d/f?q\")");
+    // An owning base lends its own copy the same way.
+    let owned = Base::new(&page);
+    assert_eq!(owned.as_base_ref().text().as_ptr(), owned.text().as_ptr());
+    assert_eq!(owned.as_base_ref().resolve("/x").unwrap(), "http://h/x");
+    // Threads share one.
+    std::thread::scope(|scope| {
+        for _ in 0..4 {
+            scope.spawn(|| assert_eq!(base.resolve("//c/d").unwrap(), "http://c/d"));
+        }
+    });
+}
+
+#[test]
+fn a_new_answer_is_allocated_at_its_size() {
+    let base = Base::new("http://example.com/dir/page.html");
+    for reference in ["img/a.png", "/x", "//cdn.example.net/lib.js", "https://other.org/a", "::b", ""] {
+        let answers = [
+            resolve(reference, base.text()).unwrap(),
+            base.resolve(reference).unwrap(),
+            BaseRef::new(base.text()).resolve(reference).unwrap(),
+        ];
+        for answer in answers {
+            assert_eq!(answer.capacity(), answer.len(), "{:?}", reference);
+        }
+        let bytes = resolve_bytes(reference.as_bytes(), base.text().as_bytes()).unwrap();
+        assert_eq!(bytes.capacity(), bytes.len());
+        let bytes = base.resolve_bytes(reference.as_bytes()).unwrap();
+        assert_eq!(bytes.capacity(), bytes.len());
     }
 }

@@ -8,7 +8,7 @@
 //! absolute-url, for the corpus.
 mod common;
 
-use absolute_url::{Base, Error};
+use absolute_url::{Base, BaseRef, Error};
 use std::fs;
 use std::io::Write;
 use std::os::unix::ffi::OsStrExt;
@@ -58,6 +58,20 @@ fn outcomes(reference: &[u8], base: &[u8]) -> Vec<(&'static str, Outcome)> {
         let mut out = b"old".to_vec();
         let into = prepared.resolve_bytes_into(reference, &mut out).map(|()| out.clone());
         got.push(("Base::resolve_bytes_into", outcome(into, reference)));
+        // A borrowing base answers as the owning one, made either way.
+        for (form, borrowed) in
+            [("BaseRef", BaseRef::new(base_text)), ("Base::as_base_ref", prepared.as_base_ref())]
+        {
+            got.push((form, text(borrowed.resolve(reference_text))));
+            let mut out = String::from("old");
+            got.push((form, text(borrowed.resolve_into(reference_text, &mut out).map(|()| out.clone()))));
+            got.push((form, outcome(borrowed.resolve_bytes(reference), reference)));
+            let mut out = b"old".to_vec();
+            got.push((
+                form,
+                outcome(borrowed.resolve_bytes_into(reference, &mut out).map(|()| out.clone()), reference),
+            ));
+        }
         let fallback = absolute_url::resolve_fallback(reference_text, base_text).into_bytes();
         let want = match &got[0].1 {
             Outcome::Answer(answer) => answer.clone(),
@@ -65,6 +79,7 @@ fn outcomes(reference: &[u8], base: &[u8]) -> Vec<(&'static str, Outcome)> {
         };
         assert_eq!(fallback, want, "resolve_fallback");
         assert_eq!(prepared.resolve_fallback(reference_text).into_bytes(), want, "Base::resolve_fallback");
+        assert_eq!(BaseRef::new(base_text).resolve_fallback(reference_text).into_bytes(), want, "BaseRef");
     }
     got
 }

@@ -3,7 +3,7 @@
 //! returned, and what is live at once stays small. The global allocator
 //! counts per thread, so that only the calls of the test's own thread are
 //! counted, whatever the test runner or another thread holds meanwhile.
-use absolute_url::{Base, Error};
+use absolute_url::{Base, BaseRef, Error};
 use std::alloc::{GlobalAlloc, Layout, System};
 use std::cell::Cell;
 use std::sync::{Arc, Barrier};
@@ -15,6 +15,7 @@ thread_local! {
     // so the allocator may use them.
     static LIVE: Cell<isize> = Cell::new(0);
     static PEAK: Cell<isize> = Cell::new(0);
+    static REQUESTS: Cell<usize> = Cell::new(0);
 }
 
 fn add(bytes: isize) {
@@ -32,6 +33,7 @@ unsafe impl GlobalAlloc for Counting {
         let block = System.alloc(layout);
         if !block.is_null() {
             add(layout.size() as isize);
+            let _ = REQUESTS.try_with(|requests| requests.set(requests.get() + 1));
         }
         block
     }
@@ -90,4 +92,20 @@ fn a_million_calls_return_every_byte() {
     assert_eq!(live, start, "bytes left live after a million calls");
     assert!(peak < 1024, "{} bytes live at once", peak);
     assert_eq!(out.capacity(), 64, "the reused buffer grew");
+}
+
+#[test]
+fn a_borrowing_base_requests_no_storage() {
+    let pages: Vec<String> = (0..100).map(|page| format!("http://example.com/{}/page.html", page)).collect();
+    let (mut out, mut bytes) = (String::with_capacity(64), Vec::with_capacity(64));
+    let before = REQUESTS.with(Cell::get);
+    for page in &pages {
+        let base = BaseRef::new(page);
+        base.resolve_into("img/a.png", &mut out).unwrap();
+        base.resolve_bytes_into(b"//h/x", &mut bytes).unwrap();
+    }
+    assert_eq!(REQUESTS.with(Cell::get), before, "storage was requested");
+    // An owning base takes one request, for its copy.
+    drop(Base::new(&pages[0]));
+    assert_eq!(REQUESTS.with(Cell::get), before + 1);
 }

@@ -27,6 +27,14 @@ struct RawBase {
 }
 
 extern "C" {
+    fn absoluteURLPlan(
+        reference: *const c_char,
+        reference_length: usize,
+        base: *const c_char,
+        base_length: usize,
+        kept: *mut usize,
+        skipped: *mut usize,
+    ) -> c_int;
     fn absoluteURLPrepareBase(prepared: *mut RawBase, base: *const c_char, base_length: usize);
     fn absoluteURLResolvePreparedInto(
         prepared: *const RawBase,
@@ -36,6 +44,30 @@ extern "C" {
         reference: *const c_char,
         reference_length: usize,
     ) -> c_int;
+}
+
+/// The answer's two pieces, as the C library plans them: the kept part of
+/// the base and the rest of the reference (`None` where the base cannot
+/// serve it), for the floor that the crate's one-shot answer is held to.
+pub fn pieces<'a>(reference: &'a str, base: &'a str) -> Option<(&'a str, &'a str)> {
+    let (mut kept, mut skipped) = (0, 0);
+    // SAFETY: both texts are live slices passed with their lengths; the two
+    // out-parameters are valid for writes.
+    let status = unsafe {
+        absoluteURLPlan(
+            reference.as_ptr().cast(),
+            reference.len(),
+            base.as_ptr().cast(),
+            base.len(),
+            &mut kept,
+            &mut skipped,
+        )
+    };
+    if status == 0 {
+        Some((&base[..kept], &reference[skipped..]))
+    } else {
+        None
+    }
 }
 
 /// The C library's prepared base, answering into a buffer of its own: what
@@ -81,4 +113,27 @@ impl CPrepared {
     pub fn answer(&self, length: usize) -> &[u8] {
         &self.buffer[..length]
     }
+}
+
+/// A page of a crawl: a base of its own and the links found on it.
+pub struct Page<'a> {
+    pub base: String,
+    pub references: &'a [String],
+}
+
+/// `count` pages made from one link set, each with its own base (the set's
+/// base with the page's number as one more directory, so that no two pages
+/// share a base) and `links` of the set's references, taken in turn.
+pub fn pages<'a>(set: &LinkSet, doubled: &'a [String], count: usize, links: usize) -> Vec<Page<'a>> {
+    let references = set.references.len();
+    assert!(links <= references && doubled.len() == 2 * references, "links within the set, doubled");
+    let query = set.base.find('?').unwrap_or(set.base.len());
+    let cut = set.base[..query].rfind('/').expect("a base with a directory");
+    (0..count)
+        .map(|page| {
+            let base = format!("{}/{}{}", &set.base[..cut], page, &set.base[cut..]);
+            let start = page * links % references;
+            Page { base, references: &doubled[start..start + links] }
+        })
+        .collect()
 }
