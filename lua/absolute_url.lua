@@ -139,6 +139,15 @@ local function failed(status, reference, fallback)
     return nil, ffi.string(message, size), kind
 end
 
+-- What a call into the library gave: the answer it wrote, or the outcome of
+-- a call that did not answer.
+local function answered(status, into, reference, fallback)
+    if status ~= OK then
+        return failed(status, reference, fallback)
+    end
+    return ffi.string(into, length[0])
+end
+
 --- The answer for `reference` against `base`: the kept prefix of the base and
 -- the reference, less the colons at its start. Where the base cannot lend
 -- what the reference needs, nil, a message and the kind ("no_scheme",
@@ -149,12 +158,8 @@ function M.resolve(reference, base, fallback)
     fallback_argument(3, "resolve", fallback)
     -- An answer is never longer than both texts together.
     local into, size = room(#base + #reference + 1)
-    local status = tonumber(C.absoluteURLResolveInto(into, size, length, reference, #reference,
-        base, #base))
-    if status ~= OK then
-        return failed(status, reference, fallback)
-    end
-    return ffi.string(into, length[0])
+    return answered(tonumber(C.absoluteURLResolveInto(into, size, length, reference, #reference,
+        base, #base)), into, reference, fallback)
 end
 
 --- Whether the splice serves `reference` as a browser follows it from the
@@ -220,12 +225,8 @@ function Base:resolve(reference, fallback)
         error("absolute_url.Base: its slots were changed", 2)
     end
     local into, size = room(#text + #reference + 1)
-    local status = tonumber(C.absoluteURLResolvePreparedInto(prepared.base, into, size, length,
-        reference, #reference))
-    if status ~= OK then
-        return failed(status, reference, fallback)
-    end
-    return ffi.string(into, length[0])
+    return answered(tonumber(C.absoluteURLResolvePreparedInto(prepared.base, into, size, length,
+        reference, #reference)), into, reference, fallback)
 end
 
 function Base:__tostring()
